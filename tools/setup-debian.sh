@@ -1,0 +1,34 @@
+#!/bin/sh
+# Installs what building, running and testing Tabrix and TextVexa4 need on Debian 12, and
+# registers the Access driver names with mdbtools' ODBC driver. Run as root; a second run
+# changes nothing.
+set -eu
+
+packages="cmake g++ make pkg-config
+    qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core
+    unixodbc unixodbc-dev odbcinst libsqliteodbc odbc-mdbtools tdsodbc odbc-postgresql
+    sqlite3 xvfb xauth"
+
+missing=""
+for package in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $package"
+    fi
+done
+
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    # shellcheck disable=SC2086
+    apt-get install -y -qq --no-install-recommends $missing >/dev/null
+fi
+
+mdb_driver=$(dpkg -L odbc-mdbtools | grep '/libmdbodbc\.so$' | head -n 1)
+for name in "Microsoft Access Driver (*.mdb)" "Microsoft Access Driver (*.mdb, *.accdb)"; do
+    if ! odbcinst -q -d -n "$name" >/dev/null 2>&1; then
+        echo "Registering the ODBC driver \"$name\" (mdbtools, read-only)"
+        printf '[%s]\nDescription=Access files through mdbtools (read-only)\nDriver=%s\nSetup=%s\nFileUsage=1\n' \
+            "$name" "$mdb_driver" "$mdb_driver" | odbcinst -i -d -r >/dev/null
+    fi
+done
