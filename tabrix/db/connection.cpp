@@ -1,0 +1,163 @@
+#include "db/connection.h"
+
+#include "db/connectionstring.h"
+#include "db/statement.h"
+
+namespace tabrix::db {
+
+namespace {
+
+constexpr SQLULEN kLoginTimeoutSeconds = 20;
+
+Result collect(Statement& statement, const FetchOptions& options) {
+    Result result;
+    do {
+        if (statement.hasColumns()) {
+            auto rows = statement.fetchAll(options);
+            if (!rows) {
+                break;
+            }
+            if (!result.rows) {
+                result.rows = std::move(rows);
+            } else {
+                result.moreRows << std::move(rows);
+            }
+            if (!options.fetchRows) {
+                return result;
+            }
+        } else if (statement.error().isError()) {
+            break;
+        } else if (result.rowsAffected < 0) {
+            result.rowsAffected = statement.rowsAffected();
+        }
+    } while (statement.nextResult());
+    result.error = statement.error();
+    return result;
+}
+
+}  // namespace
+
+std::unique_ptr<Connection> Connection::open(const QString& connectionString, DbError* error) {
+    auto connection = connect(connectionString, error);
+    if (connection && connection->sqliteDriver_ &&
+        !connectionString.contains(QLatin1String("StepAPI"), Qt::CaseInsensitive)) {
+        // Left to itself the SQLite driver copies a whole result into memory before handing
+        // out its first row; in step mode it reads rows from SQLite as they are fetched.
+        auto stepping = connect(connectionString + QStringLiteral(";StepAPI=1"), nullptr);
+        if (stepping) {
+            return stepping;
+        }
+    }
+    return connection;
+}
+
+std::unique_ptr<Connection> Connection::connect(const QString& connectionString, DbError* error) {
+    DbError failure;
+    SQLHENV env = detail::environment(&failure);
+    std::unique_ptr<Connection> connection;
+    if (env != SQL_NULL_HANDLE) {
+        connection.reset(new Connection());
+        connection->handle_ = detail::OdbcHandle::allocate(SQL_HANDLE_DBC, env, &failure);
+    }
+    if (connection && connection->handle_) {
+        SQLHDBC dbc = connection->handle_.get();
+        SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
+        QByteArray text = detail::toSqlText(withStandardKeys(connectionString));
+        QByteArray completed(4096, '\0');
+        SQLSMALLINT completedLength = 0;
+        const SQLRETURN rc = SQLDriverConnect(
+            dbc, nullptr, detail::sqlChars(text), static_cast<SQLSMALLINT>(text.size()),
+            detail::sqlChars(completed), static_cast<SQLSMALLINT>(completed.size()),
+            &completedLength, SQL_DRIVER_NOPROMPT);
+        if (SQL_SUCCEEDED(rc)) {
+            connection->connected_ = true;
+            connection->completed_ =
+                detail::fromSqlText(detail::sqlChars(completed),
+                                    qMin<qsizetype>(completedLength, completed.size() - 1));
+            connection->sqliteDriver_ =
+                connection->driverName().contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
+            return connection;
+        }
+        failure = detail::diagnostics(SQL_HANDLE_DBC, dbc);
+    }
+    if (!failure.isError()) {
+        failure = DbError::make(QStringLiteral("08001"), QStringLiteral("Unable to connect."));
+    }
+    if (error != nullptr) {
+        *error = failure;
+    }
+    return nullptr;
+}
+
+Connection::~Connection() {
+    close();
+}
+
+void Connection::close() {
+    if (connected_) {
+        SQLDisconnect(handle_.get());
+        connected_ = false;
+    }
+    handle_.reset();
+}
+
+QString Connection::infoText(SQLUSMALLINT infoType) const {
+    if (!connected_) {
+        return {};
+    }
+    QByteArray value(1024, '\0');
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(handle_.get(), infoType, value.data(),
+                                  static_cast<SQLSMALLINT>(value.size()), &length))) {
+        return {};
+    }
+    return QString::fromUtf8(value.constData(), qMin<qsizetype>(length, value.size() - 1));
+}
+
+QString Connection::dbmsName() const {
+    return infoText(SQL_DBMS_NAME);
+}
+
+QString Connection::driverName() const {
+    return infoText(SQL_DRIVER_NAME);
+}
+
+QString Connection::identifierQuote() const {
+    return infoText(SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
+}
+
+QString Connection::currentCatalog() const {
+    if (!connected_) {
+        return {};
+    }
+    QByteArray value(1024, '\0');
+    SQLINTEGER length = 0;
+    if (!SQL_SUCCEEDED(SQLGetConnectAttr(handle_.get(), SQL_ATTR_CURRENT_CATALOG, value.data(),
+                                         static_cast<SQLINTEGER>(value.size()), &length))) {
+        return {};
+    }
+    return QString::fromUtf8(value.constData(), qMin<qsizetype>(length, value.size() - 1));
+}
+
+Result Connection::execute(const QString& sql, const FetchOptions& options) const {
+    Statement statement(*this);
+    if (!statement.execute(sql)) {
+        Result failed;
+        failed.error = statement.error();
+        return failed;
+    }
+    return collect(statement, options);
+}
+
+Result Connection::tables() const {
+    Statement statement(*this);
+    if (!statement.catalogTables()) {
+        Result failed;
+        failed.error = statement.error();
+        return failed;
+    }
+    return collect(statement, {});
+}
+
+}  // namespace tabrix::db

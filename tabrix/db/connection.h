@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+#include "db/odbchandles.h"
+#include "db/result.h"
+
+namespace tabrix::db {
+
+// An open ODBC connection. Made only by open(); closed when destroyed.
+class Connection {
+public:
+    // Opens without any driver prompt. On failure returns null and fills *error.
+    static std::unique_ptr<Connection> open(const QString& connectionString, DbError* error);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void close();
+    bool isOpen() const { return connected_; }
+
+    QString dbmsName() const;
+    QString driverName() const;
+    QString currentCatalog() const;
+    QString identifierQuote() const;
+    // The connection string as the driver manager completed it.
+    QString completedConnectionString() const { return completed_; }
+
+    Result execute(const QString& sql, const FetchOptions& options = {}) const;
+    // The driver's standard catalogue of tables and views (SQLTables): TABLE_CAT,
+    // TABLE_SCHEM, TABLE_NAME, TABLE_TYPE, REMARKS.
+    Result tables() const;
+
+    SQLHDBC handle() const { return handle_.get(); }
+    // The SQLite ODBC driver, whose narrow text is always UTF-8.
+    bool isSqliteDriver() const { return sqliteDriver_; }
+
+private:
+    Connection() = default;
+    static std::unique_ptr<Connection> connect(const QString& connectionString, DbError* error);
+    QString infoText(SQLUSMALLINT infoType) const;
+
+    detail::OdbcHandle handle_;
+    bool connected_ = false;
+    bool sqliteDriver_ = false;
+    QString completed_;
+};
+
+}  // namespace tabrix::db

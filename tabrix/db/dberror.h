@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tabrix::db {
+
+// What a failed ODBC call reported: SQLSTATE, native code and the driver's own text.
+struct DbError {
+    QString sqlState;
+    int nativeCode = 0;
+    QString message;
+
+    bool isError() const { return !sqlState.isEmpty() || !message.isEmpty(); }
+    // SQLSTATE class 28: invalid authorization, the database refused the login.
+    bool isLoginRefused() const { return sqlState.startsWith(QLatin1String("28")); }
+    // The number shown in message-box titles: the native code when the driver gives one,
+    // otherwise the general provider failure (0x80004005).
+    qint64 number() const;
+    // The component that reported the error, taken from the bracketed prefixes of the text.
+    QString source() const;
+
+    static DbError make(const QString& sqlState, const QString& message, int nativeCode = 0);
+};
+
+}  // namespace tabrix::db

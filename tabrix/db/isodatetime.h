@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QDate>
+#include <QTime>
+
+#include <optional>
+
+namespace tabrix::db {
+
+struct DateAndTime {
+    QDate date;  // null for a time alone
+    QTime time;  // null for a date alone
+};
+
+// Reads "YYYY-MM-DD", "HH:MM:SS[.fff]" and "YYYY-MM-DD HH:MM[:SS[.fff]]" (or with "T"), the
+// forms SQLite keeps dates in. Anything else, or an impossible date or time, gives nothing.
+std::optional<DateAndTime> parseIsoDateTime(QByteArrayView text);
+
+}  // namespace tabrix::db

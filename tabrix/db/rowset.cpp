@@ -1,0 +1,200 @@
+#include "db/rowset.h"
+
+#include <cstring>
+#include <utility>
+
+namespace tabrix::db {
+
+namespace {
+
+constexpr qint64 kMsecsPerDay = 86400000;
+constexpr int kExactDoubleDigits = 15;
+
+int significantDigits(QByteArrayView number) {
+    int count = 0;
+    bool leading = true;
+    int trailingZeros = 0;
+    for (const char ch : number) {
+        if (ch < '0' || ch > '9') {
+            continue;
+        }
+        if (leading && ch == '0') {
+            continue;
+        }
+        leading = false;
+        ++count;
+        trailingZeros = ch == '0' ? trailingZeros + 1 : 0;
+    }
+    return count - trailingZeros;
+}
+
+}  // namespace
+
+RowSet::RowSet(Columns columns) : columns_(std::move(columns)) {}
+
+RowSet::Cell& RowSet::cell(qsizetype row, int column) {
+    const auto index = static_cast<std::size_t>(row) * columns_.size() + column;
+    return cellChunks_[index / kCellsPerChunk][index % kCellsPerChunk];
+}
+
+const RowSet::Cell& RowSet::cell(qsizetype row, int column) const {
+    const auto index = static_cast<std::size_t>(row) * columns_.size() + column;
+    return cellChunks_[index / kCellsPerChunk][index % kCellsPerChunk];
+}
+
+RowSet::Cell& RowSet::current(int column) {
+    return cell(rowCount_ - 1, column);
+}
+
+void RowSet::startRow() {
+    const auto first = static_cast<std::size_t>(rowCount_) * columns_.size();
+    const auto end = first + columns_.size();
+    while (cellChunks_.size() * kCellsPerChunk < end) {
+        cellChunks_.push_back(std::make_unique_for_overwrite<Cell[]>(kCellsPerChunk));
+    }
+    ++rowCount_;
+    for (int column = 0; column < columns_.size(); ++column) {
+        Cell& c = current(column);
+        c.value.integer = 0;
+        c.length = 0;
+        c.kind = Kind::Null;
+    }
+}
+
+void RowSet::setInteger(int column, qint64 value) {
+    Cell& c = current(column);
+    c.value.integer = value;
+    c.kind = Kind::Integer;
+}
+
+void RowSet::setUnsigned(int column, quint64 value) {
+    Cell& c = current(column);
+    c.value.unsignedInteger = value;
+    c.kind = Kind::Unsigned;
+}
+
+void RowSet::setDouble(int column, double value) {
+    Cell& c = current(column);
+    c.value.real = value;
+    c.kind = Kind::Double;
+}
+
+void RowSet::setBoolean(int column, bool value) {
+    Cell& c = current(column);
+    c.value.integer = value ? 1 : 0;
+    c.kind = Kind::Boolean;
+}
+
+void RowSet::setText(int column, QStringView text) {
+    storeBytes(column, Kind::Text, text.toUtf8());
+}
+
+void RowSet::setUtf8(int column, QByteArrayView utf8) {
+    storeBytes(column, Kind::Text, utf8);
+}
+
+void RowSet::setDecimal(int column, QByteArrayView digits) {
+    storeBytes(column, Kind::Decimal, digits);
+}
+
+void RowSet::setBytes(int column, QByteArrayView bytes) {
+    storeBytes(column, Kind::Bytes, bytes);
+}
+
+void RowSet::setDate(int column, QDate date) {
+    Cell& c = current(column);
+    c.value.integer = date.toJulianDay();
+    c.kind = Kind::Date;
+}
+
+void RowSet::setTime(int column, QTime time) {
+    Cell& c = current(column);
+    c.value.integer = time.msecsSinceStartOfDay();
+    c.kind = Kind::Time;
+}
+
+void RowSet::setDateTime(int column, QDate date, QTime time) {
+    Cell& c = current(column);
+    c.value.integer = date.toJulianDay() * kMsecsPerDay + time.msecsSinceStartOfDay();
+    c.kind = Kind::DateTime;
+}
+
+void RowSet::storeBytes(int column, Kind kind, QByteArrayView bytes) {
+    const auto size = static_cast<std::size_t>(bytes.size());
+    const bool fits = !textBlocks_.empty() && textUsedInLastBlock_ + size <= textBlockSizes_.back();
+    if (!fits) {
+        const std::size_t blockSize = qMax(size, kTextBlockSize);
+        textBlocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
+        textBlockSizes_.push_back(blockSize);
+        textUsedInLastBlock_ = 0;
+    }
+    if (size > 0) {
+        std::memcpy(textBlocks_.back().get() + textUsedInLastBlock_, bytes.data(), size);
+    }
+    Cell& c = current(column);
+    c.value.text.block = static_cast<std::uint32_t>(textBlocks_.size() - 1);
+    c.value.text.offset = static_cast<std::uint32_t>(textUsedInLastBlock_);
+    c.length = static_cast<std::uint32_t>(size);
+    c.kind = kind;
+    textUsedInLastBlock_ += size;
+}
+
+QByteArrayView RowSet::bytesOf(const Cell& c) const {
+    return {textBlocks_[c.value.text.block].get() + c.value.text.offset,
+            static_cast<qsizetype>(c.length)};
+}
+
+bool RowSet::isNull(qsizetype row, int column) const {
+    return cell(row, column).kind == Kind::Null;
+}
+
+QVariant RowSet::value(qsizetype row, int column) const {
+    const Cell& c = cell(row, column);
+    switch (c.kind) {
+        case Kind::Null:
+            return {};
+        case Kind::Integer:
+            return QVariant(c.value.integer);
+        case Kind::Unsigned:
+            return QVariant(c.value.unsignedInteger);
+        case Kind::Double:
+            return QVariant(c.value.real);
+        case Kind::Boolean:
+            return QVariant(c.value.integer != 0);
+        case Kind::Text:
+            return QVariant(QString::fromUtf8(bytesOf(c)));
+        case Kind::Decimal: {
+            const QByteArrayView digits = bytesOf(c);
+            bool ok = false;
+            const double number = digits.toDouble(&ok);
+            if (ok && significantDigits(digits) <= kExactDoubleDigits) {
+                return QVariant(number);
+            }
+            // A double would round it: keep the exact decimal text.
+            return QVariant(QString::fromLatin1(digits));
+        }
+        case Kind::Bytes:
+            return QVariant(bytesOf(c).toByteArray());
+        case Kind::Date:
+            return QVariant(QDate::fromJulianDay(c.value.integer));
+        case Kind::Time:
+            return QVariant(QTime::fromMSecsSinceStartOfDay(static_cast<int>(c.value.integer)));
+        case Kind::DateTime: {
+            const QDate date = QDate::fromJulianDay(c.value.integer / kMsecsPerDay);
+            const QTime time =
+                QTime::fromMSecsSinceStartOfDay(static_cast<int>(c.value.integer % kMsecsPerDay));
+            return QVariant(QDateTime(date, time, Qt::UTC));
+        }
+    }
+    return {};
+}
+
+std::size_t RowSet::memoryUsage() const {
+    std::size_t bytes = cellChunks_.size() * kCellsPerChunk * sizeof(Cell);
+    for (const std::size_t size : textBlockSizes_) {
+        bytes += size;
+    }
+    return bytes;
+}
+
+}  // namespace tabrix::db

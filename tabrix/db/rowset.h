@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "db/column.h"
+
+namespace tabrix::db {
+
+// The rows of one result, stored compactly: one 16-byte cell per value, numbers and dates
+// inline, text as UTF-8 in large shared blocks. Values come back as typed QVariants; NULL
+// comes back as an invalid QVariant, distinct from empty text.
+class RowSet {
+public:
+    explicit RowSet(Columns columns);
+    RowSet(const RowSet&) = delete;
+    RowSet& operator=(const RowSet&) = delete;
+
+    const Columns& columns() const { return columns_; }
+    int columnCount() const { return static_cast<int>(columns_.size()); }
+    qsizetype rowCount() const { return rowCount_; }
+
+    bool isNull(qsizetype row, int column) const;
+    QVariant value(qsizetype row, int column) const;
+    // Approximate bytes held by the stored rows.
+    std::size_t memoryUsage() const;
+
+    // Filling: startRow() opens a row whose cells are NULL until set.
+    void startRow();
+    void setInteger(int column, qint64 value);
+    void setUnsigned(int column, quint64 value);
+    void setDouble(int column, double value);
+    void setBoolean(int column, bool value);
+    void setText(int column, QStringView text);
+    void setUtf8(int column, QByteArrayView utf8);
+    void setDecimal(int column, QByteArrayView digits);
+    void setBytes(int column, QByteArrayView bytes);
+    void setDate(int column, QDate date);
+    void setTime(int column, QTime time);
+    void setDateTime(int column, QDate date, QTime time);
+
+private:
+    enum class Kind : std::uint8_t {
+        Null,
+        Integer,
+        Unsigned,
+        Double,
+        Boolean,
+        Text,
+        Decimal,
+        Bytes,
+        Date,
+        Time,
+        DateTime
+    };
+    struct TextRef {
+        std::uint32_t block;
+        std::uint32_t offset;
+    };
+    union Payload {
+        qint64 integer;
+        quint64 unsignedInteger;
+        double real;
+        TextRef text;
+    };
+    struct Cell {
+        Payload value;
+        std::uint32_t length;
+        Kind kind;
+    };
+    static_assert(sizeof(Cell) == 16);
+
+    static constexpr std::size_t kCellsPerChunk = 16384;
+    static constexpr std::size_t kTextBlockSize = std::size_t{1} << 20;
+
+    Cell& cell(qsizetype row, int column);
+    const Cell& cell(qsizetype row, int column) const;
+    Cell& current(int column);
+    void storeBytes(int column, Kind kind, QByteArrayView bytes);
+    QByteArrayView bytesOf(const Cell& c) const;
+
+    Columns columns_;
+    qsizetype rowCount_ = 0;
+    std::vector<std::unique_ptr<Cell[]>> cellChunks_;
+    std::vector<std::unique_ptr<char[]>> textBlocks_;
+    std::vector<std::size_t> textBlockSizes_;
+    std::size_t textUsedInLastBlock_ = 0;
+};
+
+}  // namespace tabrix::db

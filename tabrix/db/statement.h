@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+#include "db/odbchandles.h"
+#include "db/result.h"
+
+namespace tabrix::db {
+
+class Connection;
+
+// One ODBC statement handle: execute, read the column descriptions and rows of the current
+// result, step to the next result. Failures leave error() set and return false or null.
+class Statement {
+public:
+    explicit Statement(const Connection& connection);
+
+    const DbError& error() const { return error_; }
+    bool execute(const QString& sql);
+    bool catalogTables();
+    bool hasColumns();
+    Columns describeColumns();
+    std::shared_ptr<RowSet> fetchAll(const FetchOptions& options);
+    qint64 rowsAffected();
+    // Steps to the next result; false when there is none or it failed (see error()).
+    bool nextResult();
+
+private:
+    bool check(SQLRETURN rc);
+
+    SQLHDBC connectionHandle_;
+    bool narrowTextIsUtf8_;
+    detail::OdbcHandle handle_;
+    DbError error_;
+};
+
+}  // namespace tabrix::db

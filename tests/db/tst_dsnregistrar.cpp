@@ -1,0 +1,59 @@
+#include <QFile>
+#include <QTest>
+
+#include "db/connection.h"
+#include "db/dsnregistrar.h"
+#include "support/sqlitefixture.h"
+#include "support/testmain.h"
+
+using namespace tabrix;
+
+class TestDsnRegistrar : public QObject {
+    Q_OBJECT
+
+    static QString countOf(const QString& connectionString, const QString& table) {
+        db::DbError error;
+        auto connection = db::Connection::open(connectionString, &error);
+        if (!connection) {
+            return error.message;
+        }
+        const db::Result result =
+            connection->execute(QStringLiteral("select count(*) from ") + table);
+        return result.ok() ? result.rows->value(0, 0).toString() : result.error.message;
+    }
+
+private slots:
+    void writesAUserDataSourceThatOpens() {
+        test::SqliteFixture first(QStringLiteral("create table A(x); insert into A values (1);"));
+        QString error;
+        QVERIFY2(
+            db::DsnRegistrar::RegisterDsn(QStringLiteral("TabrixTest"), QStringLiteral("SQLite3"),
+                                          QStringLiteral("TabrixTest"),
+                                          QStringLiteral("Database=") + first.path(), &error),
+            qPrintable(error));
+        QCOMPARE(countOf(QStringLiteral("dsn=TabrixTest"), QStringLiteral("A")),
+                 QStringLiteral("1"));
+
+        const QString ini = QString::fromLocal8Bit(qgetenv("ODBCINI"));
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("[TabrixTest]"));
+    }
+
+    void pointsTheSameNameAtAnotherFile() {
+        test::SqliteFixture first(QStringLiteral("create table A(x);"));
+        test::SqliteFixture second(
+            QStringLiteral("create table B(x); insert into B values (1), (2);"));
+        QVERIFY(db::DsnRegistrar::RegisterDsn(QStringLiteral("TabrixMoved"),
+                                              QStringLiteral("SQLite3"), {},
+                                              QStringLiteral("Database=") + first.path()));
+        QVERIFY(db::DsnRegistrar::RegisterDsn(QStringLiteral("TabrixMoved"),
+                                              QStringLiteral("SQLite3"), {},
+                                              QStringLiteral("Database = ") + second.path()));
+        QCOMPARE(countOf(QStringLiteral("dsn=TabrixMoved"), QStringLiteral("B")),
+                 QStringLiteral("2"));
+    }
+};
+
+TABRIX_TEST_MAIN(TestDsnRegistrar)
+#include "tst_dsnregistrar.moc"

@@ -1,0 +1,217 @@
+#include <sql.h>
+
+#include <QTest>
+
+#include "db/adotypes.h"
+#include "db/connection.h"
+#include "support/sqlitefixture.h"
+#include "support/testmain.h"
+
+using namespace tabrix;
+using db::AdoType::BigInt;
+using db::AdoType::Binary;
+using db::AdoType::Boolean;
+using db::AdoType::DBDate;
+using db::AdoType::DBTimeStamp;
+using db::AdoType::Double;
+using db::AdoType::Integer;
+using db::AdoType::SmallInt;
+using db::AdoType::VarChar;
+
+class TestSqliteData : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::SqliteFixture> fixture_;
+    std::unique_ptr<db::Connection> connection_;
+
+    const db::Connection& connection() { return *connection_; }
+
+private slots:
+    void initTestCase() {
+        fixture_ = std::make_unique<test::SqliteFixture>(QStringLiteral(
+            "CREATE TABLE Kinds (k_int INTEGER, k_small SMALLINT, k_big BIGINT, k_text "
+            "VARCHAR(50), k_real DOUBLE, k_num NUMERIC(12,2), k_bool BOOLEAN, k_date DATE, "
+            "k_stamp DATETIME, k_blob BLOB, k_odd FOOBAR);"
+            "INSERT INTO Kinds VALUES (7, 2, 9007199254740993, 'seven', 2.5, 12.34, 1, "
+            "'2024-03-05', '2024-03-05 10:11:12', x'00ff10', 'x');"
+            "CREATE TABLE Names (id INTEGER, name TEXT);"
+            "INSERT INTO Names VALUES (1, NULL), (2, ''), (3, 'Zoë 中文 😀'), (4, 'plain');"
+            "CREATE TABLE Loose (short VARCHAR(5), stamp DATETIME);"
+            "INSERT INTO Loose VALUES (replace(hex(zeroblob(1500)), '00', 'ab'), 'soon'),"
+            " ('abc', '2024-02-29T23:59:58.5'), ('x', '12:30:00'), (NULL, '2024-02-30');"));
+        QVERIFY(fixture_->isValid());
+        db::DbError error;
+        connection_ = db::Connection::open(fixture_->connectionString(), &error);
+        QVERIFY2(connection_, qPrintable(error.message));
+    }
+
+    void describesColumnTypes_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("adoType");
+        QTest::newRow("INTEGER") << "k_int" << Integer;
+        QTest::newRow("SMALLINT") << "k_small" << SmallInt;
+        QTest::newRow("BIGINT") << "k_big" << BigInt;
+        QTest::newRow("VARCHAR") << "k_text" << VarChar;
+        QTest::newRow("DOUBLE") << "k_real" << Double;
+        QTest::newRow("NUMERIC, read as a double") << "k_num" << Double;
+        QTest::newRow("BOOLEAN") << "k_bool" << Boolean;
+        QTest::newRow("DATE") << "k_date" << DBDate;
+        QTest::newRow("DATETIME") << "k_stamp" << DBTimeStamp;
+        QTest::newRow("BLOB") << "k_blob" << Binary;
+    }
+    void describesColumnTypes() {
+        QFETCH(QString, column);
+        QFETCH(int, adoType);
+        const db::Result result = connection().execute(QStringLiteral("select ") + column +
+                                                       QStringLiteral(" from Kinds"));
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        QVERIFY(result.hasRows());
+        QCOMPARE(result.rows->columns().first().name, column);
+        QCOMPARE(result.rows->columns().first().adoType, adoType);
+    }
+
+    void readsTypedValues() {
+        const db::Result result = connection().execute(QStringLiteral("select * from Kinds"));
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        const db::RowSet& rows = *result.rows;
+        QCOMPARE(rows.rowCount(), 1);
+        QCOMPARE(rows.value(0, 0), QVariant(qint64(7)));
+        QCOMPARE(rows.value(0, 2), QVariant(qint64(9007199254740993LL)));
+        QCOMPARE(rows.value(0, 3), QVariant(QStringLiteral("seven")));
+        QCOMPARE(rows.value(0, 4), QVariant(2.5));
+        QCOMPARE(rows.value(0, 5).toDouble(), 12.34);
+        QCOMPARE(rows.value(0, 6), QVariant(true));
+        QCOMPARE(rows.value(0, 7), QVariant(QDate(2024, 3, 5)));
+        QCOMPARE(rows.value(0, 8).toDateTime(),
+                 QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12), Qt::UTC));
+        QCOMPARE(rows.value(0, 9), QVariant(QByteArray("\x00\xff\x10", 3)));
+        QCOMPARE(rows.value(0, 10), QVariant(QStringLiteral("x")));
+    }
+
+    void keepsNullApartFromEmptyText() {
+        const db::Result result =
+            connection().execute(QStringLiteral("select name from Names order by id"));
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        const db::RowSet& rows = *result.rows;
+        QCOMPARE(rows.rowCount(), 4);
+        QVERIFY(rows.isNull(0, 0));
+        QVERIFY(!rows.value(0, 0).isValid());
+        QVERIFY(!rows.isNull(1, 0));
+        QCOMPARE(rows.value(1, 0), QVariant(QString()));
+        QCOMPARE(rows.value(2, 0).toString(), QStringLiteral("Zoë 中文 😀"));
+    }
+
+    void sendsAndReadsTextBeyondAscii() {
+        const QString text = QStringLiteral("Łódź – 東京 – 😀");
+        const db::Result result = connection().execute(QStringLiteral("select '") + text +
+                                                       QStringLiteral("' as \"Größe\""));
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        QCOMPARE(result.rows->columns().first().name, QStringLiteral("Größe"));
+        QCOMPARE(result.rows->value(0, 0).toString(), text);
+    }
+
+    void readsLongValuesWhole() {
+        const db::Result result = connection().execute(
+            QStringLiteral("select replace(hex(zeroblob(60000)), '00', 'é') as t"));
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        QCOMPARE(result.rows->value(0, 0).toString(), QString(60000, QChar(0xE9)));
+    }
+
+    // SQLite keeps any value in any column: a declared size or type does not bound it.
+    void keepsValuesThatOverflowTheirDeclaredType() {
+        const db::Result result = connection().execute(QStringLiteral("select * from Loose"));
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        const db::RowSet& rows = *result.rows;
+        QCOMPARE(
+            rows.value(0, 0).toString(),
+            QString(3000, QLatin1Char('a')).replace(QStringLiteral("aa"), QStringLiteral("ab")));
+        QCOMPARE(rows.value(0, 1), QVariant(QStringLiteral("soon")));
+        QCOMPARE(rows.value(1, 1).toDateTime(),
+                 QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 500), Qt::UTC));
+        QCOMPARE(rows.value(2, 1), QVariant(QTime(12, 30)));
+        QVERIFY(rows.isNull(3, 0));
+        QCOMPARE(rows.value(3, 1), QVariant(QStringLiteral("2024-02-30")));
+    }
+
+    void tellsRowsFromRowCounts() {
+        const db::Result update =
+            connection().execute(QStringLiteral("update Names set name = name where id > 2"));
+        QVERIFY2(update.ok(), qPrintable(update.error.message));
+        QVERIFY(!update.hasRows());
+        QCOMPARE(update.rowsAffected, 2);
+
+        db::FetchOptions describeOnly;
+        describeOnly.fetchRows = false;
+        const db::Result probe =
+            connection().execute(QStringLiteral("select id, name from Names"), describeOnly);
+        QVERIFY(probe.hasRows());
+        QCOMPARE(probe.rows->columnCount(), 2);
+        QCOMPARE(probe.rows->rowCount(), 0);
+    }
+
+    void reportsStatementErrors_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("syntax") << "selec * from Names"
+                                << "syntax error";
+        QTest::newRow("missing table") << "select * from Nowhere"
+                                       << "no such table: Nowhere";
+    }
+    void reportsStatementErrors() {
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        const db::Result result = connection().execute(sql);
+        QVERIFY(!result.ok());
+        QVERIFY(!result.hasRows());
+        QCOMPARE(result.error.sqlState, QStringLiteral("HY000"));
+        QVERIFY2(result.error.message.contains(message), qPrintable(result.error.message));
+        QVERIFY(!result.error.isLoginRefused());
+        QCOMPARE(result.error.number(), 1);
+    }
+
+    void reportsConnectionFailures_data() {
+        QTest::addColumn<QString>("connectionString");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing driver") << "Driver={No Such Driver};Database=/tmp/x.db"
+                                        << "Can't open lib 'No Such Driver'";
+        QTest::newRow("missing folder") << "Driver=SQLite3;Database=/nonexistent/folder/x.db"
+                                        << "connect failed";
+    }
+    void reportsConnectionFailures() {
+        QFETCH(QString, connectionString);
+        QFETCH(QString, message);
+        db::DbError error;
+        QVERIFY(!db::Connection::open(connectionString, &error));
+        QVERIFY(error.isError());
+        QVERIFY2(error.message.contains(message), qPrintable(error.message));
+        QVERIFY(!error.isLoginRefused());
+    }
+
+    void describesTheConnection() {
+        QCOMPARE(connection().dbmsName(), QStringLiteral("SQLite"));
+        QVERIFY(connection().driverName().contains(QStringLiteral("sqlite3odbc")));
+        QCOMPARE(connection().identifierQuote(), QStringLiteral("\""));
+    }
+
+    void listsTablesFromTheCatalogue() {
+        fixture_->run(QStringLiteral("create view Named as select * from Names where name <> '';"));
+        const db::Result result = connection().tables();
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        QStringList found;
+        for (qsizetype row = 0; row < result.rows->rowCount(); ++row) {
+            found << result.rows->value(row, 2).toString() + QLatin1Char(':') +
+                         result.rows->value(row, 3).toString();
+        }
+        found.sort();
+        QCOMPARE(found, QStringList({"Kinds:TABLE", "Loose:TABLE", "Named:VIEW", "Names:TABLE"}));
+    }
+
+    void mapsTypesWithoutAnAdoCode() {
+        QCOMPARE(db::adoTypeFromSql(SQL_INTEGER, true), db::AdoType::UnsignedInt);
+        QCOMPARE(db::adoTypeFromSql(SQL_TINYINT, true), db::AdoType::UnsignedTinyInt);
+        QCOMPARE(db::adoTypeFromSql(SQL_INTERVAL_DAY, false), db::AdoType::Variant);
+    }
+};
+
+TABRIX_TEST_MAIN(TestSqliteData)
+#include "tst_sqlitedata.moc"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace tabrix::test {
+
+// Gives a test process a home of its own: HOME, the user's odbc.ini ($ODBCINI) and the
+// settings folder ($XDG_CONFIG_HOME) all point into a temporary folder, so tests never touch
+// the real user's files.
+class TestEnvironment {
+public:
+    TestEnvironment();
+    QString home() const { return home_.path(); }
+
+private:
+    QTemporaryDir home_;
+};
+
+// The Access sample file of that name, or "" when the fixtures folder is absent.
+QString accessFixture(const QString& fileName);
+// The sample database the build makes.
+QString sampleDatabase();
+
+}  // namespace tabrix::test
