@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tabrix::platform {
+
+enum class MessageIcon { None, Critical, Question, Exclamation, Information };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+struct FileDialogOptions {
+    QString title;
+    QString defaultExtension;  // "*.mdb" style or "mdb"; added when the user types none
+    QStringList filters;       // "Access files (*.mdb)" style, the first one chosen
+    QString fileName;          // the file the dialog starts on
+};
+
+// What the connection dialog gives back.
+struct ConnectionChoice {
+    QString connectionString;
+    QString providerName;
+};
+
+// Every modal exchange with the user. The program shows Qt dialogs; tests answer from a script.
+// An empty title stands for the application's title.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    virtual MessageAnswer message(const QString& text, const QString& title,
+                                  MessageIcon icon = MessageIcon::None,
+                                  MessageButtons buttons = MessageButtons::Ok) = 0;
+    // The typed text, or nothing when cancelled.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title,
+                                         const QString& defaultText = {}) = 0;
+    // Like input, but the typed characters are not shown.
+    virtual std::optional<QString> password(const QString& prompt, const QString& title) = 0;
+    virtual std::optional<QString> openFile(const FileDialogOptions& options) = 0;
+    virtual std::optional<QString> saveFile(const FileDialogOptions& options) = 0;
+    virtual void beep() = 0;
+    // Shows a text read-only, whole, in a viewer the user closes.
+    virtual void showText(const QString& title, const QString& text) = 0;
+    // The connection dialog: a connection string and provider, or nothing when cancelled.
+    virtual std::optional<ConnectionChoice> chooseConnection() = 0;
+};
+
+// The title a prompt shows: the given one, or the application's title when it is empty.
+QString promptTitle(const QString& title);
+
+}  // namespace tabrix::platform
