@@ -1,0 +1,89 @@
+#include "benchsupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace tabrix::bench {
+
+namespace {
+
+qint64 statusField(const QByteArray& field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return line.mid(field.size()).trimmed().split(' ').first().toLongLong() * 1024;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+QString runProgram(const QString& program, const QStringList& arguments, const QString& input) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted()) {
+        return {};
+    }
+    process.write(input.toUtf8());
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString makeWideRowsDatabase(const QString& folder, int rows) {
+    const QString path = QDir(folder).filePath(QStringLiteral("rows%1.db").arg(rows));
+    if (QFileInfo::exists(path)) {
+        return path;
+    }
+    runProgram(QStringLiteral("sqlite3"), {path},
+               QStringLiteral(
+                   "create table T(id INTEGER, name VARCHAR(40), amount DOUBLE, created DATETIME, "
+                   "note VARCHAR(60));"
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
+                   "INSERT INTO T SELECT i, 'Customer ' || (i % 977), (i % 10007) * 1.25, "
+                   "datetime(1600000000 + i * 37, 'unixepoch'), "
+                   "'Note number ' || i || ' for order ' || (i*7) FROM n;")
+                   .arg(rows));
+    return path;
+}
+
+qint64 textSizeOfRows(const QString& database) {
+    return runProgram(QStringLiteral("sqlite3"),
+                      {database, QStringLiteral("select sum(length(id)+length(name)+length(amount)+"
+                                                "length(created)+length(note)) from T")})
+        .trimmed()
+        .toLongLong();
+}
+
+double isqlSeconds(const QString& connectionString, const QString& sql) {
+    QProcess isql;
+    isql.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    isql.start(QStringLiteral("isql"), {QStringLiteral("-k"), connectionString,
+                                        QStringLiteral("-b"), QStringLiteral("-x0x09")});
+    if (!isql.waitForStarted()) {
+        return -1;
+    }
+    isql.write(sql.toUtf8() + '\n');
+    isql.closeWriteChannel();
+    isql.waitForFinished(-1);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+qint64 residentBytes() {
+    return statusField("VmRSS:");
+}
+
+qint64 peakResidentBytes() {
+    return statusField("VmHWM:");
+}
+
+}  // namespace tabrix::bench

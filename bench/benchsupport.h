@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tabrix::bench {
+
+// Makes (once) a SQLite file holding table T of `rows` rows and 5 columns
+// (id INTEGER, name VARCHAR(40), amount DOUBLE, created DATETIME, note VARCHAR(60)).
+QString makeWideRowsDatabase(const QString& folder, int rows);
+// The number of characters the rows of T take as text, as sqlite3 counts them.
+qint64 textSizeOfRows(const QString& database);
+// Seconds that `isql -b` takes to print every row of `sql` through the connection string.
+double isqlSeconds(const QString& connectionString, const QString& sql);
+// Resident memory of this process now, and its peak so far, in bytes.
+qint64 residentBytes();
+qint64 peakResidentBytes();
+// Runs a program and returns its standard output; empty on failure.
+QString runProgram(const QString& program, const QStringList& arguments, const QString& input = {});
+
+}  // namespace tabrix::bench
