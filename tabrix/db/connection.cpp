@@ -1,6 +1,7 @@
 #include "db/connection.h"
 
 #include "db/connectionstring.h"
+#include "db/dsnregistrar.h"
 #include "db/statement.h"
 
 namespace tabrix::db {
@@ -8,6 +9,12 @@ namespace tabrix::db {
 namespace {
 
 constexpr SQLULEN kLoginTimeoutSeconds = 20;
+
+// The text a driver gave back: some (mdbtools) count the terminating NUL in its length.
+QString textBefore(const QByteArray& buffer, qsizetype reportedLength) {
+    const qsizetype limit = qBound<qsizetype>(0, reportedLength, buffer.size() - 1);
+    return QString::fromUtf8(buffer.constData(), qstrnlen(buffer.constData(), limit));
+}
 
 Result collect(Statement& statement, const FetchOptions& options) {
     Result result;
@@ -63,7 +70,8 @@ std::unique_ptr<Connection> Connection::connect(const QString& connectionString,
         SQLHDBC dbc = connection->handle_.get();
         SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
                           reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
-        QByteArray text = detail::toSqlText(withStandardKeys(connectionString));
+        QByteArray text =
+            detail::toSqlText(withStandardKeys(DsnRegistrar::resolveRegistered(connectionString)));
         QByteArray completed(4096, '\0');
         SQLSMALLINT completedLength = 0;
         const SQLRETURN rc = SQLDriverConnect(
@@ -112,7 +120,7 @@ QString Connection::infoText(SQLUSMALLINT infoType) const {
                                   static_cast<SQLSMALLINT>(value.size()), &length))) {
         return {};
     }
-    return QString::fromUtf8(value.constData(), qMin<qsizetype>(length, value.size() - 1));
+    return textBefore(value, length);
 }
 
 QString Connection::dbmsName() const {
@@ -137,7 +145,7 @@ QString Connection::currentCatalog() const {
                                          static_cast<SQLINTEGER>(value.size()), &length))) {
         return {};
     }
-    return QString::fromUtf8(value.constData(), qMin<qsizetype>(length, value.size() - 1));
+    return textBefore(value, length);
 }
 
 Result Connection::execute(const QString& sql, const FetchOptions& options) const {

@@ -8,6 +8,9 @@ qint64 DbError::number() const {
 }
 
 QString DbError::source() const {
+    if (!origin.isEmpty()) {
+        return origin;
+    }
     QStringList parts;
     qsizetype pos = 0;
     while (pos < message.size() && message.at(pos) == QLatin1Char('[')) {
@@ -26,6 +29,12 @@ DbError DbError::make(const QString& sqlState, const QString& message, int nativ
     error.sqlState = sqlState;
     error.message = message;
     error.nativeCode = nativeCode;
+    return error;
+}
+
+DbError DbError::fromTabrix(const QString& message) {
+    DbError error = make(QStringLiteral("HY000"), message);
+    error.origin = QStringLiteral("Tabrix");
     return error;
 }
 

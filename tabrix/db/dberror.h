@@ -10,6 +10,7 @@ struct DbError {
     QString sqlState;
     int nativeCode = 0;
     QString message;
+    QString origin;  // who reported it, when not the driver
 
     bool isError() const { return !sqlState.isEmpty() || !message.isEmpty(); }
     // SQLSTATE class 28: invalid authorization, the database refused the login.
@@ -21,6 +22,8 @@ struct DbError {
     QString source() const;
 
     static DbError make(const QString& sqlState, const QString& message, int nativeCode = 0);
+    // An error the program itself finds, reported as coming from it.
+    static DbError fromTabrix(const QString& message);
 };
 
 }  // namespace tabrix::db

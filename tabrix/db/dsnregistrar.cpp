@@ -2,7 +2,11 @@
 
 #include <odbcinst.h>
 
+#include <QHash>
+#include <QMutex>
 #include <QStringList>
+
+#include "db/connectionstring.h"
 
 namespace tabrix::db {
 
@@ -29,37 +33,87 @@ bool writeValue(const QByteArray& section, const QString& key, const QString& va
                                         value.toUtf8().constData(), "odbc.ini") != 0;
 }
 
-}  // namespace
+using Attribute = QPair<QString, QString>;
 
-bool DsnRegistrar::RegisterDsn(const QString& dsnName, const QString& driver,
-                               const QString& description, const QString& attributes,
-                               QString* error) {
-    const QByteArray section = dsnName.toUtf8();
-    SQLSetConfigMode(ODBC_USER_DSN);
-    bool ok = SQLWriteDSNToIni(section.constData(), driver.toUtf8().constData()) != 0 &&
-              writeValue(section, QStringLiteral("Description"), description);
-    const QStringList items = attributes.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (const QString& item : items) {
-        if (!ok) {
-            break;
-        }
+QList<Attribute> attributeList(const QString& attributes) {
+    QList<Attribute> list;
+    for (const QString& item : attributes.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const qsizetype equals = item.indexOf(QLatin1Char('='));
         if (equals <= 0) {
             continue;
         }
         const QString key = item.left(equals).trimmed();
         const QString value = item.mid(equals + 1).trimmed();
-        ok = writeValue(section, key, value);
+        list << Attribute{key, value};
         // The Access drivers here read the file from "Database"; Windows' own reads "DBQ".
-        if (ok && key.compare(QLatin1String("DBQ"), Qt::CaseInsensitive) == 0) {
-            ok = writeValue(section, QStringLiteral("Database"), value);
+        if (key.compare(QLatin1String("DBQ"), Qt::CaseInsensitive) == 0) {
+            list << Attribute{QStringLiteral("Database"), value};
         }
     }
+    return list;
+}
+
+// Data sources written by this process: name (upper case) -> driver connection items.
+QHash<QString, QString>& registered() {
+    static QHash<QString, QString> sources;
+    return sources;
+}
+
+QMutex& registeredMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
+bool DsnRegistrar::RegisterDsn(const QString& dsnName, const QString& driver,
+                               const QString& description, const QString& attributes,
+                               QString* error) {
+    const QByteArray section = dsnName.toUtf8();
+    const QList<Attribute> list = attributeList(attributes);
+    SQLSetConfigMode(ODBC_USER_DSN);
+    bool ok = SQLWriteDSNToIni(section.constData(), driver.toUtf8().constData()) != 0 &&
+              writeValue(section, QStringLiteral("Description"), description);
+    QString items = QStringLiteral("DRIVER={") + driver + QLatin1Char('}');
+    for (const auto& [key, value] : list) {
+        if (!ok) {
+            break;
+        }
+        ok = writeValue(section, key, value);
+        items += QLatin1Char(';') + key + QLatin1Char('=') + connectionValue(value);
+    }
     SQLSetConfigMode(ODBC_BOTH_DSN);
-    if (!ok && error != nullptr) {
-        *error = installerError();
+    const QMutexLocker lock(&registeredMutex());
+    if (ok) {
+        registered().insert(dsnName.toUpper(), items);
+    } else {
+        registered().remove(dsnName.toUpper());
+        if (error != nullptr) {
+            *error = installerError();
+        }
     }
     return ok;
+}
+
+QString DsnRegistrar::resolveRegistered(const QString& connectionString) {
+    QStringList kept;
+    QString driverItems;
+    const QMutexLocker lock(&registeredMutex());
+    for (const QString& item : withStandardKeys(connectionString).split(QLatin1Char(';'))) {
+        if (item.startsWith(QLatin1String("DSN="))) {
+            driverItems = registered().value(item.mid(4).toUpper());
+            if (!driverItems.isEmpty()) {
+                continue;
+            }
+        }
+        kept << item;
+    }
+    if (driverItems.isEmpty()) {
+        return connectionString;
+    }
+    kept.removeAll(QString());
+    return kept.isEmpty() ? driverItems
+                          : driverItems + QLatin1Char(';') + kept.join(QLatin1Char(';'));
 }
 
 }  // namespace tabrix::db

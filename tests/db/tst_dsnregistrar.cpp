@@ -40,6 +40,7 @@ private slots:
         QVERIFY(file.readAll().contains("[TabrixTest]"));
     }
 
+    // Rewritten at once, in the same run: the driver manager still holds the first entry.
     void pointsTheSameNameAtAnotherFile() {
         test::SqliteFixture first(QStringLiteral("create table A(x);"));
         test::SqliteFixture second(
@@ -47,6 +48,8 @@ private slots:
         QVERIFY(db::DsnRegistrar::RegisterDsn(QStringLiteral("TabrixMoved"),
                                               QStringLiteral("SQLite3"), {},
                                               QStringLiteral("Database=") + first.path()));
+        QCOMPARE(countOf(QStringLiteral("dsn=TabrixMoved"), QStringLiteral("A")),
+                 QStringLiteral("0"));
         QVERIFY(db::DsnRegistrar::RegisterDsn(QStringLiteral("TabrixMoved"),
                                               QStringLiteral("SQLite3"), {},
                                               QStringLiteral("Database = ") + second.path()));

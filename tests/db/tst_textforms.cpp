@@ -16,8 +16,10 @@ private slots:
         QTest::addColumn<QString>("sent");
         QTest::newRow("dsn") << "dsn=KorvaneTabrix"
                              << "DSN=KorvaneTabrix";
-        QTest::newRow("password item kept") << "dsn=KorvaneTabrix;Password = x"
-                                            << "DSN=KorvaneTabrix;Password = x";
+        QTest::newRow("password item") << "dsn=KorvaneTabrix;Password = x"
+                                       << "DSN=KorvaneTabrix;PWD=x";
+        QTest::newRow("blanks around unbraced values") << "pwd={ a };x = y ;"
+                                                       << "PWD={ a };x=y;";
         QTest::newRow("braced driver") << "driver={SQLite3};database=a;b.db;uid=me"
                                        << "DRIVER={SQLite3};database=a;b.db;UID=me";
         QTest::newRow("braces hide a semicolon") << "Pwd={a;dsn=b};Dsn=c"
