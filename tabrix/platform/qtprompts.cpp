@@ -1,0 +1,150 @@
+#include "platform/qtprompts.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "platform/connectiondialog.h"
+
+namespace tabrix::platform {
+
+namespace {
+
+QMessageBox::Icon boxIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Critical:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons boxButtons(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case MessageButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MessageButtons::Ok:
+            break;
+    }
+    return QMessageBox::Ok;
+}
+
+MessageAnswer answerOf(int button) {
+    switch (button) {
+        case QMessageBox::Ok:
+            return MessageAnswer::Ok;
+        case QMessageBox::Yes:
+            return MessageAnswer::Yes;
+        case QMessageBox::No:
+            return MessageAnswer::No;
+        default:
+            return MessageAnswer::Cancel;
+    }
+}
+
+// "*.mdb" and "mdb" both name the extension "mdb".
+QString bareExtension(const QString& extension) {
+    QString bare = extension;
+    while (bare.startsWith(QLatin1Char('*')) || bare.startsWith(QLatin1Char('.'))) {
+        bare.remove(0, 1);
+    }
+    return bare;
+}
+
+}  // namespace
+
+MessageAnswer QtPrompts::message(const QString& text, const QString& title, MessageIcon icon,
+                                 MessageButtons buttons) {
+    QMessageBox box(boxIcon(icon), promptTitle(title), text, boxButtons(buttons), owner_);
+    return answerOf(box.exec());
+}
+
+std::optional<QString> QtPrompts::askText(const QString& prompt, const QString& title,
+                                          const QString& defaultText, bool hidden) {
+    QInputDialog dialog(owner_);
+    dialog.setWindowTitle(promptTitle(title));
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    dialog.setTextEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.textValue();
+}
+
+std::optional<QString> QtPrompts::input(const QString& prompt, const QString& title,
+                                        const QString& defaultText) {
+    return askText(prompt, title, defaultText, false);
+}
+
+std::optional<QString> QtPrompts::password(const QString& prompt, const QString& title) {
+    return askText(prompt, title, {}, true);
+}
+
+std::optional<QString> QtPrompts::fileDialog(const FileDialogOptions& options, bool forSaving) {
+    QFileDialog dialog(owner_, options.title);
+    dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!options.filters.isEmpty()) {
+        dialog.setNameFilters(options.filters);
+    }
+    dialog.setDefaultSuffix(bareExtension(options.defaultExtension));
+    if (!options.fileName.isEmpty()) {
+        dialog.selectFile(options.fileName);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().first();
+}
+
+std::optional<QString> QtPrompts::openFile(const FileDialogOptions& options) {
+    return fileDialog(options, false);
+}
+
+std::optional<QString> QtPrompts::saveFile(const FileDialogOptions& options) {
+    return fileDialog(options, true);
+}
+
+void QtPrompts::beep() {
+    QApplication::beep();
+}
+
+void QtPrompts::showText(const QString& title, const QString& text) {
+    QDialog viewer(owner_);
+    viewer.setWindowTitle(promptTitle(title.trimmed()));
+    auto* layout = new QVBoxLayout(&viewer);
+    auto* view = new QPlainTextEdit(text, &viewer);
+    view->setReadOnly(true);
+    layout->addWidget(view);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &viewer);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &viewer, &QDialog::reject);
+    layout->addWidget(buttons);
+    viewer.resize(560, 360);
+    viewer.exec();
+}
+
+std::optional<ConnectionChoice> QtPrompts::chooseConnection() {
+    ConnectionDialog dialog(owner_);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.choice();
+}
+
+}  // namespace tabrix::platform
