@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tabrix::db {
+class RowSet;
+}
+
+namespace tabrix::browser {
+
+inline constexpr int kTypeTable = 1;
+inline constexpr int kTypeView = 5;
+
+struct CatalogEntry {
+    QString name;
+    int type = kTypeTable;  // 1 table, 5 view or saved query
+};
+
+// The filter of the object-type entry, by its first character: "T", "Q", "B".
+QString filterText(const QString& objectTypeEntry);
+// The catalogue query of connection kinds 0 (Access) and 2 (SQL Server).
+QString catalogQuery(int kind, const QString& filter);
+// What the table list says it read for any other DBMS.
+QString standardCatalogueNote();
+
+// MSysObjects rows (Name, Type, Flags) filtered and sorted as the Access catalogue query
+// would give them, for drivers that cannot run that query.
+QList<CatalogEntry> accessCatalogue(const db::RowSet& rows, const QString& objectTypeEntry);
+// The tables and views of the driver's standard catalogue (SQLTables rows), without the
+// DBMS's own system tables, filtered by the object-type entry and sorted by name.
+QList<CatalogEntry> standardCatalogue(const db::RowSet& rows, const QString& objectTypeEntry);
+// Catalogue rows read by the columns "Name" and "Type", in the order given; nothing when the
+// rows lack either column.
+std::optional<QList<CatalogEntry>> namedCatalogue(const db::RowSet& rows);
+
+}  // namespace tabrix::browser

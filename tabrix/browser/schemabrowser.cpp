@@ -1,0 +1,186 @@
+#include "browser/schemabrowser.h"
+
+#include <QListWidget>
+
+#include "browser/catalog.h"
+#include "browser/paneops.h"
+#include "platform/prompts.h"
+#include "platform/textpane.h"
+#include "shell/windowservices.h"
+#include "shell/windowstate.h"
+#include "ui_frmmain.h"
+
+namespace tabrix::browser {
+
+namespace {
+
+constexpr int kTypeRole = Qt::UserRole;
+
+QString currentText(const QListWidget* list) {
+    const QListWidgetItem* item = list->currentItem();
+    return item != nullptr ? item->text() : QString();
+}
+
+}  // namespace
+
+SchemaBrowser::SchemaBrowser(shell::WindowState& state, Ui::frmMain& ui,
+                             shell::WindowServices& services, QObject* parent)
+    : QObject(parent), state_(state), ui_(ui), services_(services) {}
+
+IdentifierStyle SchemaBrowser::identifierStyle() const {
+    return browser::identifierStyle(state_.giDbKind,
+                                    state_.cnMain ? state_.cnMain->dbmsName() : QString());
+}
+
+QString SchemaBrowser::currentTableName() const {
+    return currentText(ui_.lsTable);
+}
+
+void SchemaBrowser::BuildTableList() {
+    if (!services_.openDBConnection()) {
+        return;
+    }
+    filling_ = true;
+    fillTableList();
+    filling_ = false;
+}
+
+bool SchemaBrowser::fillTableList() {
+    const QListWidgetItem* selected = ui_.lstObjType->currentItem();
+    const QString objectType =
+        selected != nullptr && selected->isSelected() ? selected->text() : QString();
+    QList<CatalogEntry> entries;
+    db::DbError error;
+    if (state_.giDbKind == 0 || state_.giDbKind == 2) {
+        state_.gsSql = catalogQuery(state_.giDbKind, filterText(objectType));
+        const db::Result result = state_.cnMain->execute(state_.gsSql);
+        if (result.ok() && result.hasRows()) {
+            const auto named = namedCatalogue(*result.rows);
+            if (named) {
+                entries = *named;
+            } else {
+                error = db::DbError::fromTabrix(
+                    QStringLiteral("The catalogue gave no columns Name and Type."));
+            }
+        } else if (state_.giDbKind == 0 && !filterText(objectType).isEmpty()) {
+            // Some Access drivers (mdbtools) cannot parse the query: read the catalogue
+            // plainly and filter and sort it here, as the query would.
+            const db::Result plain =
+                state_.cnMain->execute(QStringLiteral("Select Name, Type, Flags From MSysObjects"));
+            if (plain.ok() && plain.hasRows()) {
+                entries = accessCatalogue(*plain.rows, objectType);
+            } else {
+                error = result.error;
+            }
+        } else {
+            error = result.error;
+        }
+    } else {
+        state_.gsSql = standardCatalogueNote();
+        const db::Result result = state_.cnMain->tables();
+        if (result.ok() && result.hasRows()) {
+            entries = standardCatalogue(*result.rows, objectType);
+        } else {
+            error = result.error;
+        }
+    }
+    if (error.isError()) {
+        services_.prompts().message(error.message, QString::number(error.number()),
+                                    platform::MessageIcon::Exclamation);
+        return false;
+    }
+    ui_.lsTable->clear();
+    for (const CatalogEntry& entry : entries) {
+        auto* item = new QListWidgetItem(entry.name);
+        item->setData(kTypeRole, entry.type);
+        ui_.lsTable->addItem(item);
+    }
+    ui_.lsTable->setCurrentRow(-1);
+    return true;
+}
+
+void SchemaBrowser::lstObjType_Click() {
+    BuildTableList();
+    if (ui_.lsTable->isVisible() && ui_.lsTable->isEnabled()) {
+        ui_.lsTable->setFocus();
+    }
+}
+
+void SchemaBrowser::lsTable_Click() {
+    if (filling_) {
+        return;
+    }
+    state_.sLastList = QStringLiteral("T");
+    if (!state_.bSelectingAll) {
+        cdListFields_Click();
+        ui_.lsTable->setFocus();
+    }
+}
+
+void SchemaBrowser::lsTable_DblClick() {
+    platform::TextPane pane(ui_.txOut);
+    insertInTextbox(pane, currentText(ui_.lsTable), false);
+    ui_.txOut->setFocus();
+}
+
+void SchemaBrowser::chSelAllTable_Click() {
+    state_.bSelectingAll = true;
+    if (ui_.chSelAllTable->isChecked()) {
+        CheckAll(ui_.lsTable);
+    }
+    state_.bSelectingAll = false;
+}
+
+void SchemaBrowser::cdListFields_Click() {
+    if (!services_.openDBConnection()) {
+        return;
+    }
+    const QString table = currentText(ui_.lsTable);
+    ui_.txSelTable->setText(table);
+    db::FetchOptions describeOnly;
+    describeOnly.fetchRows = false;
+    const db::Result result = state_.cnMain->execute(
+        QStringLiteral(" Select * from ") + sqlName(table, identifierStyle()), describeOnly);
+    ui_.lsField->clear();
+    if (!result.ok() || !result.hasRows()) {
+        // The fields shown always belong to the table named above them.
+        services_.ShowStatus(result.ok() ? QStringLiteral("The table gave no columns.")
+                                         : result.error.message);
+        return;
+    }
+    for (const db::Column& column : result.rows->columns()) {
+        ui_.lsField->addItem(column.name);
+    }
+    ui_.lsField->setFocus();
+    services_.ChangeFormColor();
+}
+
+void SchemaBrowser::lsField_Click() {
+    state_.sLastList = QStringLiteral("F");
+    ui_.lsSelFlds->clear();
+    for (int row = 0; row < ui_.lsField->count(); ++row) {
+        if (ui_.lsField->item(row)->isSelected()) {
+            ui_.lsSelFlds->addItem(ui_.lsField->item(row)->text());
+        }
+    }
+}
+
+void SchemaBrowser::lsField_DblClick() {
+    platform::TextPane pane(ui_.txOut);
+    AddTxoutLine(pane, currentText(ui_.lsField), false);
+}
+
+void SchemaBrowser::chSelAllField_Click() {
+    if (ui_.chSelAllField->isChecked()) {
+        CheckAll(ui_.lsField);
+    }
+}
+
+void SchemaBrowser::CheckAll(QListWidget* LsControl) {
+    for (int row = 0; row < LsControl->count(); ++row) {
+        LsControl->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+        LsControl->item(row)->setSelected(true);
+    }
+}
+
+}  // namespace tabrix::browser

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+
+#include "browser/identifiers.h"
+
+class QListWidget;
+
+namespace Ui {
+class frmMain;
+}
+
+namespace tabrix::shell {
+struct WindowState;
+class WindowServices;
+}  // namespace tabrix::shell
+
+namespace tabrix::browser {
+
+// The table and view list with its object-type filter, and the field list of the current
+// table, mirrored into the chosen-column list.
+class SchemaBrowser : public QObject {
+    Q_OBJECT
+
+public:
+    SchemaBrowser(shell::WindowState& state, Ui::frmMain& ui, shell::WindowServices& services,
+                  QObject* parent = nullptr);
+
+    void BuildTableList();
+    void lstObjType_Click();
+    void lsTable_Click();
+    void lsTable_DblClick();
+    void chSelAllTable_Click();
+
+    void cdListFields_Click();
+    void lsField_Click();
+    void lsField_DblClick();
+    void chSelAllField_Click();
+
+    // Selects every entry, making each current in turn; each step counts as a click.
+    void CheckAll(QListWidget* LsControl);
+
+    IdentifierStyle identifierStyle() const;
+    QString currentTableName() const;
+
+private:
+    bool fillTableList();
+
+    shell::WindowState& state_;
+    Ui::frmMain& ui_;
+    shell::WindowServices& services_;
+    bool filling_ = false;
+};
+
+}  // namespace tabrix::browser

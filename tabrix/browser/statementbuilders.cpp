@@ -1,0 +1,93 @@
+#include "browser/statementbuilders.h"
+
+#include "browser/paneops.h"
+#include "browser/schemabrowser.h"
+#include "platform/prompts.h"
+#include "platform/textpane.h"
+#include "shell/windowservices.h"
+#include "shell/windowstate.h"
+#include "ui_frmmain.h"
+
+namespace tabrix::browser {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kCodeManagerTab = 1;
+
+}  // namespace
+
+StatementBuilders::StatementBuilders(shell::WindowState& state, Ui::frmMain& ui,
+                                     shell::WindowServices& services, const SchemaBrowser& browser,
+                                     QObject* parent)
+    : QObject(parent), state_(state), ui_(ui), services_(services), browser_(browser) {}
+
+QString StatementBuilders::BuildFieldList(const QString& sSepString) const {
+    QStringList entries;
+    for (int row = 0; row < ui_.lsSelFlds->count(); ++row) {
+        entries << ui_.lsSelFlds->item(row)->text();
+    }
+    return browser::BuildFieldList(entries, sSepString);
+}
+
+void StatementBuilders::cdBldSel_Fields_Click() {
+    platform::TextPane pane(ui_.txOut);
+    AddTxoutLine(pane,
+                 QStringLiteral("Select ") + BuildFieldList(QStringLiteral(", ")) +
+                     QStringLiteral(" from ") +
+                     sqlName(browser_.currentTableName(), browser_.identifierStyle()),
+                 false);
+    pane.select(0, pane.length());
+}
+
+void StatementBuilders::cdBldSel_Table_Click() {
+    if (!services_.openDBConnection()) {
+        return;
+    }
+    const IdentifierStyle style = browser_.identifierStyle();
+    const QString table = sqlName(browser_.currentTableName(), style);
+    db::FetchOptions describeOnly;
+    describeOnly.fetchRows = false;
+    const db::Result result =
+        state_.cnMain->execute(QStringLiteral(" Select * from ") + table, describeOnly);
+    if (!result.ok() || !result.hasRows()) {
+        const db::DbError error =
+            result.ok() ? db::DbError::fromTabrix(QStringLiteral("The table gave no columns."))
+                        : result.error;
+        services_.prompts().message(error.message, error.source() + QString::number(error.number()),
+                                    platform::MessageIcon::Exclamation);
+        return;
+    }
+    QStringList names;
+    for (const db::Column& column : result.rows->columns()) {
+        names << sqlName(column.name, style);
+    }
+    platform::TextPane pane(ui_.txOut);
+    AddTxoutLine(
+        pane,
+        QStringLiteral("Select ") + names.join(QLatin1Char(',')) + QStringLiteral(" From ") + table,
+        false);
+    ui_.txOut->setFocus();
+}
+
+void StatementBuilders::cdListFldName_Click() {
+    platform::TextPane pane(ui_.txOut);
+    AddTxoutLine(pane, BuildFieldList(kCrLf), false);
+}
+
+void StatementBuilders::cdListTabName_Click() {
+    platform::TextPane pane(ui_.txOut);
+    for (int row = 0; row < ui_.lsTable->count(); ++row) {
+        if (ui_.lsTable->item(row)->isSelected()) {
+            AddTxoutLine(pane, ui_.lsTable->item(row)->text(), false);
+        }
+    }
+    ui_.txOut->setFocus();
+}
+
+void StatementBuilders::cd2Codemgr_Click() {
+    platform::TextPane(ui_.txSource).setText(BuildFieldList(kCrLf));
+    ui_.SSTab1->setCurrentIndex(kCodeManagerTab);
+}
+
+}  // namespace tabrix::browser

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+
+namespace Ui {
+class frmMain;
+}
+namespace tabrix::shell {
+struct WindowState;
+class WindowServices;
+}  // namespace tabrix::shell
+
+namespace tabrix::browser {
+
+class SchemaBrowser;
+
+// SELECT statements and name lists written into the output pane, and the chosen columns
+// copied to the Code Manager.
+class StatementBuilders : public QObject {
+    Q_OBJECT
+
+public:
+    StatementBuilders(shell::WindowState& state, Ui::frmMain& ui, shell::WindowServices& services,
+                      const SchemaBrowser& browser, QObject* parent = nullptr);
+
+    void cdBldSel_Fields_Click();
+    void cdBldSel_Table_Click();
+    void cdListFldName_Click();
+    void cdListTabName_Click();
+    void cd2Codemgr_Click();
+
+    // The entries of the chosen-column list, joined.
+    QString BuildFieldList(const QString& sSepString) const;
+
+private:
+    shell::WindowState& state_;
+    Ui::frmMain& ui_;
+    shell::WindowServices& services_;
+    const SchemaBrowser& browser_;
+};
+
+}  // namespace tabrix::browser

@@ -1,0 +1,190 @@
+#include "shell/connectioncontroller.h"
+
+#include <QFileInfo>
+
+#include "db/connectionstring.h"
+#include "db/dsnregistrar.h"
+#include "platform/prompts.h"
+#include "shell/connectionrules.h"
+#include "ui_frmmain.h"
+
+namespace tabrix::shell {
+
+using platform::MessageIcon;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+}  // namespace
+
+ConnectionController::ConnectionController(WindowState& state, Ui::frmMain& ui,
+                                           platform::Prompts& prompts, QObject* parent)
+    : QObject(parent), state_(state), ui_(ui), prompts_(prompts) {}
+
+bool ConnectionController::openDBConnection() {
+    if (state_.gsConnstring.isEmpty() && !buildConnectionString()) {
+        return false;
+    }
+    auto connection = openWithPasswordRetries();
+    if (!connection) {
+        return false;
+    }
+    state_.cnMain = std::move(connection);
+    // Decided on every open, so that a remembered string keeps its kind in a new run.
+    state_.giDbKind = connectionKind(providerName_, state_.cnMain->dbmsName());
+    state_.sStmtSep = statementSeparator(state_.giDbKind);
+    ui_.txDataSource->setText(dataSourceText());
+    state_.bConnected = true;
+    showConnected(true);
+    return true;
+}
+
+bool ConnectionController::buildConnectionString() {
+    state_.giDbKind = kKindAccess;
+    state_.sStmtSep = statementSeparator(kKindAccess);
+    providerName_.clear();
+    if (ui_.opFilePath->isChecked()) {
+        if (!registerDatabaseFile()) {
+            return false;
+        }
+        state_.gsConnstring = kDataSourceConnection;
+        return true;
+    }
+    const auto choice = prompts_.chooseConnection();
+    const QString failure = !choice ? QStringLiteral("No connection was chosen.")
+                            : choice->connectionString.isEmpty()
+                                ? QStringLiteral("The connection string is empty.")
+                                : QString();
+    if (!failure.isEmpty()) {
+        prompts_.message(QStringLiteral("Unable to connect.") + kCrLf + failure, {});
+        ui_.lsTable->clear();
+        return false;
+    }
+    state_.gsConnstring = choice->connectionString;
+    providerName_ = choice->providerName;
+    if (providerName_.left(8) == QLatin1String("SQLOLEDB")) {
+        state_.giDbKind = kKindSqlServer;
+        state_.sStmtSep = statementSeparator(kKindSqlServer);
+    }
+    return true;
+}
+
+bool ConnectionController::registerDatabaseFile() {
+    const QString path = state_.Cdlg1.fileName;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        reportFailure(db::DbError::fromTabrix(
+            path.isEmpty() ? QStringLiteral("No database file has been chosen.")
+                           : QStringLiteral("The database file \"") + path +
+                                 QStringLiteral("\" does not exist.")));
+        return false;
+    }
+    const bool sqlite = isSqliteFile(path);
+    QString error;
+    if (!db::DsnRegistrar::RegisterDsn(kDataSourceName, sqlite ? kSqliteDriver : kAccessDriver,
+                                       kDataSourceName, dataSourceAttributes(path, sqlite),
+                                       &error)) {
+        reportFailure(db::DbError::fromTabrix(
+            QStringLiteral("The data source for the file could not be registered: ") + error));
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<db::Connection> ConnectionController::openWithPasswordRetries() {
+    for (;;) {
+        db::DbError error;
+        auto connection = opener_(state_.gsConnstring, &error);
+        if (connection) {
+            return connection;
+        }
+        if (!error.isLoginRefused()) {
+            reportFailure(error);
+            return nullptr;
+        }
+        const auto answer = prompts_.password(QStringLiteral("Enter  Password"), {});
+        if (!answer || answer->isEmpty()) {
+            return nullptr;
+        }
+        if (ui_.opFilePath->isChecked()) {
+            state_.gsConnstring = kDataSourceConnection;
+        }
+        state_.gsConnstring = withPasswordAnswer(state_.gsConnstring, *answer);
+    }
+}
+
+void ConnectionController::reportFailure(const db::DbError& error) {
+    prompts_.message(error.message,
+                     QString::number(error.number()) + QStringLiteral("  ") + error.source(),
+                     MessageIcon::Critical);
+    state_.bConnected = false;
+    showConnected(false);
+}
+
+void ConnectionController::CloseConnection() {
+    state_.cnMain.reset();
+    state_.bConnected = false;
+}
+
+void ConnectionController::showConnected(bool connected) {
+    ui_.CdDisConnect->setText(connected ? QStringLiteral("Dis Connect")
+                                        : QStringLiteral("Connect"));
+    ui_.mnuDbConnection->setText(connected ? QStringLiteral("DisConnect DB")
+                                           : QStringLiteral("Connect DB"));
+}
+
+QString ConnectionController::dataSourceText() const {
+    const QString catalogue = state_.cnMain->currentCatalog();
+    if (!catalogue.isEmpty()) {
+        return catalogue;
+    }
+    if (ui_.opFilePath->isChecked() && state_.gsConnstring.startsWith(kDataSourceConnection)) {
+        return state_.Cdlg1.fileName;
+    }
+    return db::databaseFileOf(state_.gsConnstring);
+}
+
+void ConnectionController::CdDisConnect_Click() {
+    if (state_.bConnected) {
+        CloseConnection();
+        ui_.lsTable->clear();
+        ui_.lsField->clear();
+        showConnected(false);
+        return;
+    }
+    // A failed open has told the user why; trying again at once would only ask twice.
+    if (openDBConnection()) {
+        emit tableListRequested();
+    }
+    showConnected(state_.bConnected);
+}
+
+void ConnectionController::cdBrowse_Click() {
+    state_.gsConnstring.clear();
+    if (ui_.opFilePath->isChecked()) {
+        ui_.txDataSource->setVisible(true);
+        ui_.opFilePath->setChecked(true);
+        platform::FileDialogOptions options;
+        options.title = QStringLiteral("Open a database file");
+        options.defaultExtension = QStringLiteral("*.mdb");
+        options.filters = {QStringLiteral("*.mdb"),
+                           QStringLiteral("SQLite files (*.db *.sqlite *.sqlite3)"),
+                           QStringLiteral("All files (*)")};
+        options.fileName = state_.Cdlg1.fileName;
+        if (const auto chosen = prompts_.openFile(options)) {
+            state_.Cdlg1.fileName = *chosen;
+        }
+        ui_.txDataSource->setText(state_.Cdlg1.fileName);
+    }
+    emit tableListRequested();
+}
+
+void ConnectionController::opFilePath_Click() {
+    ui_.txDataSource->setVisible(ui_.txDataSource->isHidden());
+}
+
+void ConnectionController::opConnString_Click() {
+    ui_.txDataSource->setVisible(true);
+}
+
+}  // namespace tabrix::shell

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+#include "db/dberror.h"
+#include "shell/windowstate.h"
+
+namespace Ui {
+class frmMain;
+}
+namespace tabrix::platform {
+class Prompts;
+}
+
+namespace tabrix::shell {
+
+// The database connection: building the connection string (a database file through a data
+// source registered for it, or the connection dialog), opening it, asking for a password
+// when the login is refused, reporting failures, and the connect toggle.
+class ConnectionController : public QObject {
+    Q_OBJECT
+
+public:
+    ConnectionController(WindowState& state, Ui::frmMain& ui, platform::Prompts& prompts,
+                         QObject* parent = nullptr);
+
+    // True when cnMain is open on gsConnstring; otherwise the user has been told why (but
+    // for an empty answer to the password prompt).
+    bool openDBConnection();
+    void CloseConnection();
+
+    using Opener = std::function<std::unique_ptr<db::Connection>(const QString&, db::DbError*)>;
+    // How connections are opened; db::Connection::open unless replaced (tests do).
+    void setOpener(Opener opener) { opener_ = std::move(opener); }
+
+    void CdDisConnect_Click();
+    void cdBrowse_Click();
+    void opFilePath_Click();
+    void opConnString_Click();
+
+signals:
+    // Asks the schema browser to build the table list again.
+    void tableListRequested();
+
+private:
+    bool buildConnectionString();
+    bool registerDatabaseFile();
+    std::unique_ptr<db::Connection> openWithPasswordRetries();
+    void reportFailure(const db::DbError& error);
+    void showConnected(bool connected);
+    QString dataSourceText() const;
+
+    WindowState& state_;
+    Ui::frmMain& ui_;
+    platform::Prompts& prompts_;
+    QString providerName_;  // the provider chosen for the connection string of this run
+    Opener opener_ = &db::Connection::open;
+};
+
+}  // namespace tabrix::shell

@@ -1,0 +1,62 @@
+#include "shell/connectionrules.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include "db/connectionstring.h"
+
+namespace tabrix::shell {
+
+int connectionKind(const QString& providerName, const QString& dbmsName) {
+    if (providerName.left(8) == QLatin1String("SQLOLEDB") ||
+        dbmsName.contains(QLatin1String("SQL Server"), Qt::CaseInsensitive)) {
+        return kKindSqlServer;
+    }
+    if (dbmsName.compare(QLatin1String("MDBTOOLS"), Qt::CaseInsensitive) == 0 ||
+        dbmsName.contains(QLatin1String("ACCESS"), Qt::CaseInsensitive)) {
+        return kKindAccess;
+    }
+    return kKindOther;
+}
+
+QString statementSeparator(int kind) {
+    return kind == kKindSqlServer ? QStringLiteral("GO") : QStringLiteral("**");
+}
+
+QString withoutPasswordItems(const QString& connectionString) {
+    QStringList kept;
+    for (const QString& item : connectionString.split(QLatin1Char(';'))) {
+        const QString key = item.section(QLatin1Char('='), 0, 0).trimmed();
+        const bool isPassword = key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0 ||
+                                key.compare(QLatin1String("Pwd"), Qt::CaseInsensitive) == 0;
+        if (!isPassword) {
+            kept << item;
+        }
+    }
+    return kept.join(QLatin1Char(';'));
+}
+
+QString withPasswordAnswer(const QString& connectionString, const QString& password) {
+    return withoutPasswordItems(connectionString) + QStringLiteral(";Password = ") +
+           db::connectionValue(password);
+}
+
+bool isSqliteFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    return file.read(16) == QByteArrayView("SQLite format 3\0", 16);
+}
+
+QString dataSourceAttributes(const QString& path, bool sqlite) {
+    // NoCreat: should the file go away, SQLite reports it instead of making an empty one.
+    return sqlite ? QStringLiteral("Database=") + path + QStringLiteral(";NoCreat=1")
+                  : QStringLiteral("DBQ= ") + path;
+}
+
+QString windowCaption(const QString& applicationTitle, const QString& version) {
+    return QStringLiteral("Korvane ") + applicationTitle + QStringLiteral(" - ") + version;
+}
+
+}  // namespace tabrix::shell

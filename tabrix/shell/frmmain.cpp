@@ -1,0 +1,198 @@
+#include "shell/frmmain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "browser/schemabrowser.h"
+#include "browser/statementbuilders.h"
+#include "shell/autostart.h"
+#include "shell/connectioncontroller.h"
+#include "shell/connectionrules.h"
+#include "shell/formcolor.h"
+#include "shell/recentconnection.h"
+#include "shell/statuspanels.h"
+#include "transfer/columnlisteditor.h"
+#include "ui_frmmain.h"
+
+namespace tabrix::shell {
+
+namespace {
+
+constexpr int kDbDealerTab = 0;
+
+}  // namespace
+
+frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* parent)
+    : QMainWindow(parent),
+      ui_(std::make_unique<Ui::frmMain>()),
+      prompts_(prompts),
+      options_(std::move(options)) {
+    ui_->setupUi(this);
+    ui_->menubar->setVisible(false);
+    status_ = std::make_unique<StatusPanels>(ui_->Sbmain);
+    formColor_ = std::make_unique<FormColor>(this, ui_->SSTab1);
+    ui_->FlexMain->setColumnWidth(0, 1);
+    ui_->mainSplitter->setStretchFactor(1, 1);
+    ui_->dealerSplitter->setStretchFactor(1, 1);
+
+    connection_ = new ConnectionController(state_, *ui_, prompts_, this);
+    browser_ = new browser::SchemaBrowser(state_, *ui_, *this, this);
+    builders_ = new browser::StatementBuilders(state_, *ui_, *this, *browser_, this);
+    columnList_ = new transfer::ColumnListEditor(*ui_, prompts_, this);
+    wireConnection();
+    wireBrowser();
+    wireColumnList();
+    connect(ui_->chRunatStart, &QCheckBox::toggled, this, &frmMain::chRunatStart_Click);
+    connect(ui_->cdExit, &QPushButton::clicked, this, &QWidget::close);
+    qApp->installEventFilter(this);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::wireConnection() {
+    connect(connection_, &ConnectionController::tableListRequested, browser_,
+            &browser::SchemaBrowser::BuildTableList);
+    connect(ui_->CdDisConnect, &QPushButton::clicked, connection_,
+            &ConnectionController::CdDisConnect_Click);
+    connect(ui_->mnuDbConnection, &QAction::triggered, connection_,
+            &ConnectionController::CdDisConnect_Click);
+    connect(ui_->cdBrowse, &QPushButton::clicked, connection_,
+            &ConnectionController::cdBrowse_Click);
+    connect(ui_->opFilePath, &QRadioButton::clicked, connection_,
+            &ConnectionController::opFilePath_Click);
+    connect(ui_->opConnString, &QRadioButton::clicked, connection_,
+            &ConnectionController::opConnString_Click);
+}
+
+void frmMain::wireBrowser() {
+    using browser::SchemaBrowser;
+    using browser::StatementBuilders;
+    connect(ui_->lstObjType, &QListWidget::itemSelectionChanged, browser_,
+            &SchemaBrowser::lstObjType_Click);
+    connect(ui_->lsTable, &QListWidget::itemSelectionChanged, browser_,
+            &SchemaBrowser::lsTable_Click);
+    connect(ui_->lsTable, &QListWidget::itemDoubleClicked, browser_,
+            &SchemaBrowser::lsTable_DblClick);
+    connect(ui_->chSelAllTable, &QCheckBox::clicked, browser_, &SchemaBrowser::chSelAllTable_Click);
+    connect(ui_->cdListFields, &QPushButton::clicked, browser_, &SchemaBrowser::cdListFields_Click);
+    connect(ui_->lsField, &QListWidget::itemSelectionChanged, browser_,
+            &SchemaBrowser::lsField_Click);
+    connect(ui_->lsField, &QListWidget::itemDoubleClicked, browser_,
+            &SchemaBrowser::lsField_DblClick);
+    connect(ui_->chSelAllField, &QCheckBox::clicked, browser_, &SchemaBrowser::chSelAllField_Click);
+    connect(ui_->cdBldSel_Fields, &QPushButton::clicked, builders_,
+            &StatementBuilders::cdBldSel_Fields_Click);
+    connect(ui_->cdBldSel_Table, &QPushButton::clicked, builders_,
+            &StatementBuilders::cdBldSel_Table_Click);
+    connect(ui_->cdListFldName, &QPushButton::clicked, builders_,
+            &StatementBuilders::cdListFldName_Click);
+    connect(ui_->cdListTabName, &QPushButton::clicked, builders_,
+            &StatementBuilders::cdListTabName_Click);
+    connect(ui_->cd2Codemgr, &QPushButton::clicked, builders_,
+            &StatementBuilders::cd2Codemgr_Click);
+}
+
+void frmMain::wireColumnList() {
+    using transfer::ColumnListEditor;
+    connect(ui_->cdAddtoList, &QToolButton::clicked, columnList_,
+            &ColumnListEditor::cdAddtoList_Click);
+    connect(ui_->cdListRemovwe, &QToolButton::clicked, columnList_,
+            &ColumnListEditor::cdListRemovwe_Click);
+    connect(ui_->cdlistUp, &QToolButton::clicked, columnList_, &ColumnListEditor::cdlistUp_Click);
+    connect(ui_->cdListDown, &QToolButton::clicked, columnList_,
+            &ColumnListEditor::cdListDown_Click);
+    connect(ui_->lsSelFlds, &QListWidget::itemDoubleClicked, columnList_,
+            &ColumnListEditor::lsSelFlds_DblClick);
+}
+
+void frmMain::Form_Load() {
+    if (IsRunAtStart(options_.executableName)) {
+        ui_->chRunatStart->setChecked(true);
+    }
+    setWindowTitle(windowCaption(QStringLiteral("Tabrix"), QStringLiteral(TABRIX_VERSION)));
+    if (!options_.databaseFile.isEmpty()) {
+        ui_->opFilePath->setChecked(true);
+        state_.Cdlg1.fileName = options_.databaseFile;
+        ui_->txDataSource->setText(options_.databaseFile);
+    } else if (!options_.connectionString.isEmpty()) {
+        state_.gsConnstring = options_.connectionString;
+    } else if (state_.gsConnstring.isEmpty()) {
+        state_.gsConnstring = readRecentConnection();
+    }
+    ui_->lstObjType->setCurrentRow(0);
+    ui_->SSTab1->setCurrentIndex(kDbDealerTab);
+    formColor_->seedFromClock();
+    ChangeFormColor();
+    if (state_.bConnected) {
+        connection_->CdDisConnect_Click();
+    }
+}
+
+bool frmMain::openDBConnection() {
+    return connection_->openDBConnection();
+}
+
+void frmMain::ChangeFormColor() {
+    formColor_->ChangeFormColor();
+}
+
+void frmMain::ShowStatus(const QString& sMsg, bool bSkipMessage) {
+    status_->ShowStatus(sMsg, bSkipMessage);
+}
+
+void frmMain::chRunatStart_Click() {
+    SetRunAtStart(prompts_, options_.executableName, options_.executableFolder,
+                  ui_->chRunatStart->isChecked(), QStringLiteral("st=Win"));
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this &&
+            handleWindowKey(static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::handleWindowKey(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5) {
+        ui_->cdExecQry->click();
+        return true;
+    }
+    if (event->key() == Qt::Key_F2) {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        ui_->cdBldSel_Table->click();
+        QCoreApplication::processEvents();
+        if (modifiers == Qt::ControlModifier) {
+            ui_->cdExecQry->click();
+        }
+        return true;
+    }
+    return false;
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (isMinimized() || rebuildPending_) {
+        return;
+    }
+    // A drag resizes many times; the table list is built again once it settles.
+    rebuildPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        rebuildPending_ = false;
+        browser_->lstObjType_Click();
+    });
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (!state_.gsConnstring.isEmpty()) {
+        rememberConnection(state_.gsConnstring);
+    }
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace tabrix::shell

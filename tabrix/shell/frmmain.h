@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+#include "shell/startoptions.h"
+#include "shell/windowservices.h"
+#include "shell/windowstate.h"
+
+namespace Ui {
+class frmMain;
+}
+
+namespace tabrix::browser {
+class SchemaBrowser;
+class StatementBuilders;
+}  // namespace tabrix::browser
+namespace tabrix::transfer {
+class ColumnListEditor;
+}
+
+namespace tabrix::shell {
+
+class ConnectionController;
+class FormColor;
+class StatusPanels;
+
+// The main window: it owns the widgets and the shared state, and wires each subsystem's
+// handlers to its controls.
+class frmMain : public QMainWindow, public WindowServices {
+    Q_OBJECT
+
+public:
+    frmMain(platform::Prompts& prompts, StartOptions options, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The load sequence: run once, before the window is first shown.
+    void Form_Load();
+
+    bool openDBConnection() override;
+    void ChangeFormColor() override;
+    void ShowStatus(const QString& sMsg, bool bSkipMessage = false) override;
+    platform::Prompts& prompts() override { return prompts_; }
+
+    WindowState& state() { return state_; }
+    Ui::frmMain& ui() { return *ui_; }
+    ConnectionController& connection() { return *connection_; }
+    browser::SchemaBrowser& schemaBrowser() { return *browser_; }
+    FormColor& formColor() { return *formColor_; }
+    StatusPanels& statusPanels() { return *status_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void wireConnection();
+    void wireBrowser();
+    void wireColumnList();
+    bool handleWindowKey(QKeyEvent* event);
+    void chRunatStart_Click();
+
+    std::unique_ptr<Ui::frmMain> ui_;
+    platform::Prompts& prompts_;
+    StartOptions options_;
+    WindowState state_;
+    std::unique_ptr<StatusPanels> status_;
+    std::unique_ptr<FormColor> formColor_;
+    ConnectionController* connection_ = nullptr;
+    browser::SchemaBrowser* browser_ = nullptr;
+    browser::StatementBuilders* builders_ = nullptr;
+    transfer::ColumnListEditor* columnList_ = nullptr;
+    bool rebuildPending_ = false;
+};
+
+}  // namespace tabrix::shell

@@ -1,0 +1,44 @@
+#include "shell/statuspanels.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
+
+namespace tabrix::shell {
+
+namespace {
+
+const QString kContactLine = QStringLiteral("Tabrix: a workbench for database developers");
+const QString kHintLine = QStringLiteral("F5 runs the output pane, F2 selects the current table");
+
+}  // namespace
+
+StatusPanels::StatusPanels(QStatusBar* bar) : bar_(bar) {
+    const QString texts[] = {kContactLine, QString(), kHintLine, QStringLiteral("NUM"),
+                             QStringLiteral("CAPS")};
+    for (int i = 0; i < 5; ++i) {
+        auto* label = new QLabel(texts[i], bar);
+        label->setObjectName(QStringLiteral("Sbmain_Panel%1").arg(i + 1));
+        label->setToolTip(texts[i]);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        panels_[i] = label;
+        // The message panel takes the room that is left.
+        bar->addPermanentWidget(label, i == 2 ? 1 : 0);
+    }
+}
+
+void StatusPanels::ShowStatus(const QString& sMsg, bool bSkipMessage) {
+    if (!bSkipMessage) {
+        panels_[2]->setText(sMsg);
+    }
+    const QWidget* active = QApplication::activeWindow();
+    panels_[1]->setText(sMsg.isEmpty() || active == nullptr ? QString() : active->windowTitle());
+    bar_->repaint();
+}
+
+QString StatusPanels::panelText(int panel) const {
+    return panels_.at(panel - 1)->text();
+}
+
+}  // namespace tabrix::shell

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace tabrix::platform {
+class Prompts;
+}
+
+namespace tabrix::shell {
+
+// What the main window offers every subsystem's handlers.
+class WindowServices {
+public:
+    virtual ~WindowServices() = default;
+
+    virtual bool openDBConnection() = 0;
+    virtual void ChangeFormColor() = 0;
+    virtual void ShowStatus(const QString& sMsg, bool bSkipMessage = false) = 0;
+    virtual platform::Prompts& prompts() = 0;
+};
+
+}  // namespace tabrix::shell

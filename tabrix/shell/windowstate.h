@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "db/connection.h"
+#include "db/rowset.h"
+
+namespace tabrix::shell {
+
+// What the window's common file dialog remembers between uses.
+struct FileDialogState {
+    QString fileName;
+};
+
+// The state the window's subsystems share, in one place. The names are those the code of
+// every subsystem uses for it.
+struct WindowState {
+    // Connection
+    QString gsConnstring;  // "" while no database has been chosen
+    int giDbKind = 0;      // 0 Access (MSysObjects), 1 any other DBMS, 2 SQL Server
+    std::unique_ptr<db::Connection> cnMain;
+    bool bConnected = false;
+    QString sStmtSep;  // written after generated statements: "**", or "GO" for SQL Server
+    FileDialogState Cdlg1;
+
+    // Schema browser
+    QString gsSql;  // the last catalogue query
+    bool bSelectingAll = false;
+    QString sLastList;  // "T" after a click in the table list, "F" in the field list
+
+    // Result view
+    std::shared_ptr<const db::RowSet> rsGrid;
+    QString sGridQuery;
+
+    bool gbInTray = false;
+};
+
+}  // namespace tabrix::shell

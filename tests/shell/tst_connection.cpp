@@ -1,0 +1,220 @@
+#include <QFile>
+#include <QTest>
+
+#include "db/connection.h"
+#include "shell/connectioncontroller.h"
+#include "shell/connectionrules.h"
+#include "shell/recentconnection.h"
+#include "support/sqlitefixture.h"
+#include "support/testmain.h"
+#include "support/windowharness.h"
+#include "ui_frmmain.h"
+
+using namespace tabrix;
+using Kind = test::ScriptedPrompts::Kind;
+
+// Opening, failing, refusing and reopening connections through the window.
+class TestConnection : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::SqliteFixture> fixture_;
+
+    static QString odbcIni() {
+        QFile file(qEnvironmentVariable("ODBCINI"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+private slots:
+    void init() {
+        fixture_ = std::make_unique<test::SqliteFixture>(
+            QStringLiteral("create table Cust (ID integer, Name varchar(20), City varchar(20));"
+                           "create view Leeds as select * from Cust where City = 'Leeds';"));
+        shell::rememberConnection(QString());
+    }
+
+    void cancellingTheDialogAtStartLeavesNoConnection() {
+        test::WindowHarness harness;
+        harness.prompts.answerConnection(std::nullopt);
+        harness.window.Form_Load();
+        const auto messages = harness.prompts.callsOf(Kind::Message);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().text.startsWith(QStringLiteral("Unable to connect.\r\n")));
+        QCOMPARE(messages.first().title, QStringLiteral("Tabrix"));
+        QCOMPARE(harness.ui().lsTable->count(), 0);
+        QCOMPARE(harness.state().gsConnstring, QString());
+        QVERIFY(!harness.state().bConnected);
+
+        harness.prompts.answerConnection(std::nullopt);
+        harness.ui().CdDisConnect->click();
+        QCOMPARE(harness.prompts.callsOf(Kind::Connection).size(), 2);
+        QCOMPARE(harness.prompts.callsOf(Kind::Message).size(), 2);
+    }
+
+    void opensAFileThroughItsDataSourceAndReopensIt() {
+        test::WindowHarness harness;
+        harness.prompts.answerConnection(std::nullopt);
+        harness.window.Form_Load();
+        harness.ui().opFilePath->click();
+        harness.prompts.answerOpenFile(fixture_->path());
+        harness.ui().cdBrowse->click();
+
+        const auto dialogs = harness.prompts.callsOf(Kind::OpenFile);
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs.first().file.defaultExtension, QStringLiteral("*.mdb"));
+        QCOMPARE(dialogs.first().file.filters.first(), QStringLiteral("*.mdb"));
+        QCOMPARE(harness.state().gsConnstring, QStringLiteral("dsn=KorvaneTabrix"));
+        QVERIFY(odbcIni().contains(QStringLiteral("[KorvaneTabrix]")));
+        QVERIFY(odbcIni().contains(QStringLiteral("Database=") + fixture_->path()));
+        QCOMPARE(harness.ui().txDataSource->text(), fixture_->path());
+        QCOMPARE(harness.tableNames(), QStringList{"Cust"});
+        QCOMPARE(harness.state().giDbKind, 1);
+        QCOMPARE(harness.state().sStmtSep, QStringLiteral("**"));
+        QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Dis Connect"));
+
+        harness.ui().CdDisConnect->click();
+        QVERIFY(!harness.state().bConnected);
+        QCOMPARE(harness.ui().lsTable->count(), 0);
+        QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Connect"));
+        QCOMPARE(harness.ui().mnuDbConnection->text(), QStringLiteral("Connect DB"));
+
+        harness.ui().CdDisConnect->click();
+        QVERIFY(harness.state().bConnected);
+        QCOMPARE(harness.tableNames(), QStringList{"Cust"});
+        QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Dis Connect"));
+        QCOMPARE(harness.prompts.callsOf(Kind::Connection).size(), 1);
+
+        harness.ui().CdDisConnect->click();
+        QVERIFY(QFile::remove(fixture_->path()));
+        harness.ui().CdDisConnect->click();
+        QVERIFY(!harness.state().bConnected);
+        QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Connect"));
+        const auto failure = harness.prompts.callsOf(Kind::Message).last();
+        QCOMPARE(failure.icon, platform::MessageIcon::Critical);
+        QVERIFY(harness.prompts.callsOf(Kind::Password).isEmpty());
+        QVERIFY(!QFile::exists(fixture_->path()));
+    }
+
+    void reportsAMissingFileWithoutAskingForAPassword() {
+        test::WindowHarness harness;
+        harness.prompts.answerConnection(std::nullopt);
+        harness.window.Form_Load();
+        harness.ui().opFilePath->click();
+        harness.prompts.answerOpenFile(fixture_->folder() + QStringLiteral("/absent.mdb"));
+        harness.ui().cdBrowse->click();
+        const auto failure = harness.prompts.callsOf(Kind::Message).last();
+        QCOMPARE(failure.icon, platform::MessageIcon::Critical);
+        QVERIFY(failure.text.contains(QStringLiteral("absent.mdb\" does not exist")));
+        QCOMPARE(failure.title, QStringLiteral("-2147467259  Tabrix"));
+        QVERIFY(harness.prompts.callsOf(Kind::Password).isEmpty());
+        QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Connect"));
+    }
+
+    void takesTheSqlServerKindFromTheProvider() {
+        test::WindowHarness harness;
+        harness.prompts.answerConnection(
+            platform::ConnectionChoice{fixture_->connectionString(), QStringLiteral("SQLOLEDB.1")});
+        harness.window.Form_Load();
+        QCOMPARE(harness.state().giDbKind, 2);
+        QCOMPARE(harness.state().sStmtSep, QStringLiteral("GO"));
+        // sysobjects is SQL Server's catalogue: SQLite refuses it.
+        const auto refusal = harness.prompts.callsOf(Kind::Message).last();
+        QCOMPARE(refusal.icon, platform::MessageIcon::Exclamation);
+        QVERIFY(refusal.text.contains(QStringLiteral("sysobjects")));
+        QCOMPARE(refusal.title, QStringLiteral("1"));
+    }
+
+    void reopensARememberedStringWithItsKind() {
+        shell::rememberConnection(fixture_->connectionString());
+        test::WindowHarness harness;
+        harness.window.Form_Load();
+        QVERIFY(harness.prompts.calls().isEmpty());
+        QCOMPARE(harness.state().gsConnstring, fixture_->connectionString());
+        QCOMPARE(harness.state().giDbKind, 1);
+        harness.ui().CdDisConnect->click();
+        QCOMPARE(harness.tableNames(), QStringList{"Cust"});
+    }
+
+    void readsAnAccessFileAsKindZero() {
+        const QString nwind = test::accessFixture(QStringLiteral("nwind.mdb"));
+        if (nwind.isEmpty()) {
+            QSKIP("the Access sample files (../shared/fixtures) are absent");
+        }
+        test::WindowHarness harness;
+        harness.prompts.answerConnection(std::nullopt);
+        harness.window.Form_Load();
+        harness.ui().opFilePath->click();
+        harness.prompts.answerOpenFile(nwind);
+        harness.ui().cdBrowse->click();
+        QCOMPARE(harness.state().giDbKind, 0);
+        QCOMPARE(harness.state().sStmtSep, QStringLiteral("**"));
+        QVERIFY(odbcIni().contains(QStringLiteral("Driver=Microsoft Access Driver (*.mdb)")));
+        QVERIFY(harness.tableNames().contains(QStringLiteral("Order Details")));
+    }
+
+    // A database that refuses the login: the first try fails with SQLSTATE 28000 until the
+    // string carries the right password.
+    void asksForThePasswordUntilTheLoginIsAccepted_data() {
+        QTest::addColumn<bool>("filePath");
+        QTest::addColumn<QStringList>("tried");
+        QTest::newRow("connection string")
+            << false
+            << QStringList{"Driver=SQLite3;PWD=typo", "Driver=SQLite3;Password = wrong",
+                           "Driver=SQLite3;Password = right"};
+        QTest::newRow("file path")
+            << true
+            << QStringList{"dsn=KorvaneTabrix", "dsn=KorvaneTabrix;Password = wrong",
+                           "dsn=KorvaneTabrix;Password = right"};
+    }
+    void asksForThePasswordUntilTheLoginIsAccepted() {
+        QFETCH(bool, filePath);
+        QFETCH(QStringList, tried);
+        test::WindowHarness harness;
+        QStringList received;
+        const QString database = fixture_->path();
+        harness.window.connection().setOpener(
+            [&received, database](const QString& text, db::DbError* error) {
+                received << text;
+                if (!text.endsWith(QLatin1String("Password = right"))) {
+                    *error = db::DbError::make(QStringLiteral("28000"),
+                                               QStringLiteral("password authentication failed"));
+                    return std::unique_ptr<db::Connection>();
+                }
+                return db::Connection::open(QStringLiteral("Driver=SQLite3;Database=") + database,
+                                            error);
+            });
+        if (filePath) {
+            harness.ui().opFilePath->setChecked(true);
+            harness.state().gsConnstring = QStringLiteral("dsn=KorvaneTabrix");
+        } else {
+            harness.state().gsConnstring = QStringLiteral("Driver=SQLite3;PWD=typo");
+        }
+        harness.prompts.answerPassword(QStringLiteral("wrong"));
+        harness.prompts.answerPassword(QStringLiteral("right"));
+        QVERIFY(harness.window.openDBConnection());
+        QCOMPARE(received, tried);
+        QCOMPARE(harness.state().gsConnstring, tried.last());
+        const auto asked = harness.prompts.callsOf(Kind::Password);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.first().text, QStringLiteral("Enter  Password"));
+        QVERIFY(harness.prompts.callsOf(Kind::Message).isEmpty());
+
+        harness.window.close();
+        QCOMPARE(shell::readRecentConnection(), tried.first().section(QLatin1Char(';'), 0, 0));
+    }
+
+    void endsSilentlyOnAnEmptyPassword() {
+        test::WindowHarness harness;
+        harness.window.connection().setOpener([](const QString&, db::DbError* error) {
+            *error = db::DbError::make(QStringLiteral("28P01"), QStringLiteral("refused"));
+            return std::unique_ptr<db::Connection>();
+        });
+        harness.state().gsConnstring = QStringLiteral("Driver=x");
+        harness.prompts.answerPassword(QString());
+        QVERIFY(!harness.window.openDBConnection());
+        QVERIFY(harness.prompts.callsOf(Kind::Message).isEmpty());
+        QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Dis Connect"));
+    }
+};
+
+TABRIX_TEST_MAIN(TestConnection)
+#include "tst_connection.moc"

@@ -1,0 +1,175 @@
+#include <QTest>
+
+#include "shell/autostart.h"
+#include "shell/connectionrules.h"
+#include "shell/formcolor.h"
+#include "shell/recentconnection.h"
+#include "shell/startoptions.h"
+#include "support/scriptedprompts.h"
+#include "support/testmain.h"
+
+using namespace tabrix;
+
+// The rules of the shell that need no window: kinds, password items, settings, logon start,
+// colours and the command line.
+class TestShellRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decidesTheKind_data() {
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<QString>("dbms");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("SQLite") << ""
+                                << "SQLite" << 1 << "**";
+        QTest::newRow("Access through mdbtools") << ""
+                                                 << "MDBTOOLS" << 0 << "**";
+        QTest::newRow("SQLOLEDB") << "SQLOLEDB"
+                                  << "SQLite" << 2 << "GO";
+        QTest::newRow("SQLOLEDB versioned") << "SQLOLEDB.1"
+                                            << "" << 2 << "GO";
+        QTest::newRow("SQL Server through FreeTDS") << "FreeTDS"
+                                                    << "Microsoft SQL Server" << 2 << "GO";
+        QTest::newRow("PostgreSQL") << "PostgreSQL Unicode"
+                                    << "PostgreSQL" << 1 << "**";
+    }
+    void decidesTheKind() {
+        QFETCH(QString, provider);
+        QFETCH(QString, dbms);
+        QFETCH(int, kind);
+        QFETCH(QString, separator);
+        QCOMPARE(shell::connectionKind(provider, dbms), kind);
+        QCOMPARE(shell::statementSeparator(kind), separator);
+    }
+
+    void dropsPasswordItems_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("typed password") << "dsn=KorvaneTabrix;Password = secret"
+                                        << "dsn=KorvaneTabrix";
+        QTest::newRow("any case, blanks around the key") << "Driver=x; pwd =a;UID=me; PASSWORD=b"
+                                                         << "Driver=x;UID=me";
+        QTest::newRow("no password") << "Driver=x;Database=y"
+                                     << "Driver=x;Database=y";
+        QTest::newRow("a key that only begins so") << "Pwdx=1;a=b"
+                                                   << "Pwdx=1;a=b";
+    }
+    void dropsPasswordItems() {
+        QFETCH(QString, given);
+        QFETCH(QString, kept);
+        QCOMPARE(shell::withoutPasswordItems(given), kept);
+    }
+
+    void replacesAnEarlierPasswordAnswer() {
+        const QString once =
+            shell::withPasswordAnswer(QStringLiteral("Driver=x;PWD=typo"), QStringLiteral("first"));
+        QCOMPARE(once, QStringLiteral("Driver=x;Password = first"));
+        QCOMPARE(shell::withPasswordAnswer(once, QStringLiteral("a;b")),
+                 QStringLiteral("Driver=x;Password = {a;b}"));
+    }
+
+    void remembersTheConnectionWithoutPassword() {
+        shell::rememberConnection(QStringLiteral("dsn=KorvaneTabrix;Password = secret"));
+        QCOMPARE(shell::readRecentConnection(), QStringLiteral("dsn=KorvaneTabrix"));
+    }
+
+    void writesAndRemovesTheLogonEntry() {
+        test::ScriptedPrompts prompts;
+        QVERIFY(!shell::IsRunAtStart(QStringLiteral("tabrix")));
+        shell::SetRunAtStart(prompts, QStringLiteral("tabrix"), QStringLiteral("/opt/my tools"),
+                             true, QStringLiteral("st=Win"));
+        QVERIFY(shell::IsRunAtStart(QStringLiteral("tabrix")));
+        QFile entry(shell::autostartFilePath(QStringLiteral("tabrix")));
+        QVERIFY(entry.fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QVERIFY(entry.readAll().contains("\nExec=\"/opt/my tools/tabrix\"  st=Win\n"));
+        entry.close();
+        shell::SetRunAtStart(prompts, QStringLiteral("tabrix"), QStringLiteral("/opt/my tools"),
+                             false, QStringLiteral("st=Win"));
+        QVERIFY(!shell::IsRunAtStart(QStringLiteral("tabrix")));
+        QVERIFY(prompts.calls().isEmpty());
+    }
+
+    void writesTheExecLineAsBuilt() {
+        QVERIFY(shell::autostartEntry(QStringLiteral("tabrix"), QStringLiteral("/"),
+                                      QStringLiteral("st=Win"))
+                    .contains(QStringLiteral("\nExec=//tabrix  st=Win\n")));
+    }
+
+    void reportsALogonEntryThatCannotBeWritten() {
+        QTemporaryDir folder;
+        QFile notAFolder(folder.filePath(QStringLiteral("file")));
+        QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+        notAFolder.close();
+        const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(notAFolder.fileName()));
+        test::ScriptedPrompts prompts;
+        shell::SetRunAtStart(prompts, QStringLiteral("tabrix"), QStringLiteral("/opt"), true,
+                             QStringLiteral("st=Win"));
+        qputenv("XDG_CONFIG_HOME", home);
+        QCOMPARE(prompts.calls().size(), 1);
+        QCOMPARE(prompts.calls().first().text, QStringLiteral("Error 20 opening key\r\n"));
+        QCOMPARE(prompts.calls().first().title, QStringLiteral("Tabrix"));
+    }
+
+    void roundsColoursHalfToEven_data() {
+        QTest::addColumn<double>("scaled");
+        QTest::addColumn<int>("component");
+        QTest::newRow("0.5 to 0") << 0.5 << 0;
+        QTest::newRow("1.5 to 2") << 1.5 << 2;
+        QTest::newRow("2.5 to 2") << 2.5 << 2;
+        QTest::newRow("250.5 to 250") << 250.5 << 250;
+        QTest::newRow("250.6 to 251") << 250.6 << 251;
+        QTest::newRow("0 stays 0") << 0.0 << 0;
+    }
+    void roundsColoursHalfToEven() {
+        QFETCH(double, scaled);
+        QFETCH(int, component);
+        QCOMPARE(shell::FormColor::component(scaled / 251.0), component);
+    }
+
+    void drawsThreeComponentsInOrder() {
+        QWidget window;
+        shell::FormColor color(&window, nullptr);
+        QList<double> draws = {0.0, 0.5 / 251.0, 0.9999999};
+        color.setRandomSource([&draws] { return draws.takeFirst(); });
+        color.ChangeFormColor();
+        QCOMPARE(color.current(), QColor(0, 0, 251));
+        QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 0, 251));
+    }
+
+    void readsTheCommandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<QString>("connectionString");
+        QTest::newRow("nothing") << QStringList() << false << "";
+        QTest::newRow("tray, any case") << QStringList{"ST=WIN"} << true << "";
+        QTest::newRow("connection string")
+            << QStringList{"st=Win", "Driver=SQLite3;Database=/tmp/x.db"} << true
+            << "Driver=SQLite3;Database=/tmp/x.db";
+    }
+    void readsTheCommandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, tray);
+        QFETCH(QString, connectionString);
+        const shell::StartOptions options = shell::parseCommandLine(arguments);
+        QCOMPARE(options.startInTray, tray);
+        QCOMPARE(options.connectionString, connectionString);
+        QVERIFY(options.databaseFile.isEmpty());
+    }
+
+    void takesAFileFromTheCommandLine() {
+        const shell::StartOptions options = shell::parseCommandLine({QStringLiteral("sample.db")});
+        QCOMPARE(options.databaseFile,
+                 QDir::current().absoluteFilePath(QStringLiteral("sample.db")));
+    }
+
+    void buildsTheCaption() {
+        QCOMPARE(shell::windowCaption(QStringLiteral("Tabrix"), QStringLiteral("1.4.9")),
+                 QStringLiteral("Korvane Tabrix - 1.4.9"));
+    }
+};
+
+TABRIX_TEST_MAIN(TestShellRules)
+#include "tst_shellrules.moc"

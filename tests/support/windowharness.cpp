@@ -1,0 +1,61 @@
+#include "windowharness.h"
+
+#include <QListWidget>
+
+#include "ui_frmmain.h"
+
+namespace tabrix::test {
+
+namespace {
+
+QStringList textsOf(const QListWidget* list) {
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) {
+        texts << list->item(row)->text();
+    }
+    return texts;
+}
+
+}  // namespace
+
+WindowHarness::WindowHarness(shell::StartOptions options) : window(prompts, std::move(options)) {}
+
+std::unique_ptr<WindowHarness> WindowHarness::loadedOn(const QString& connectionString) {
+    shell::StartOptions options;
+    options.connectionString = connectionString;
+    auto harness = std::make_unique<WindowHarness>(options);
+    harness->window.Form_Load();
+    return harness;
+}
+
+void WindowHarness::clickTable(const QString& name) {
+    const auto found = ui().lsTable->findItems(name, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        return;
+    }
+    ui().lsTable->setCurrentItem(found.first(), QItemSelectionModel::ClearAndSelect);
+}
+
+void WindowHarness::selectFields(const QStringList& names) {
+    ui().lsField->clearSelection();
+    for (const QString& name : names) {
+        const auto found = ui().lsField->findItems(name, Qt::MatchExactly);
+        if (!found.isEmpty()) {
+            ui().lsField->setCurrentItem(found.first(), QItemSelectionModel::Select);
+        }
+    }
+}
+
+QStringList WindowHarness::tableNames() {
+    return textsOf(ui().lsTable);
+}
+
+QStringList WindowHarness::fieldNames() {
+    return textsOf(ui().lsField);
+}
+
+QStringList WindowHarness::chosenColumns() {
+    return textsOf(ui().lsSelFlds);
+}
+
+}  // namespace tabrix::test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "scriptedprompts.h"
+#include "shell/frmmain.h"
+
+namespace tabrix::test {
+
+// A main window driven by scripted prompts, not shown.
+struct WindowHarness {
+    explicit WindowHarness(shell::StartOptions options = {});
+
+    // Loads the window on a connection string, answering no prompt.
+    static std::unique_ptr<WindowHarness> loadedOn(const QString& connectionString);
+
+    ScriptedPrompts prompts;
+    shell::frmMain window;
+
+    Ui::frmMain& ui() { return window.ui(); }
+    shell::WindowState& state() { return window.state(); }
+    // Makes the named table current (and selected), as a click would.
+    void clickTable(const QString& name);
+    // Selects exactly these fields, as clicks would.
+    void selectFields(const QStringList& names);
+    QStringList tableNames();
+    QStringList fieldNames();
+    QStringList chosenColumns();
+};
+
+}  // namespace tabrix::test
