@@ -1,0 +1,146 @@
+#include <QTest>
+
+#include "browser/catalog.h"
+#include "browser/identifiers.h"
+#include "browser/paneops.h"
+#include "db/rowset.h"
+#include "support/testmain.h"
+
+using namespace tabrix;
+using browser::CatalogEntry;
+
+namespace {
+
+// MSysObjects as an Access file has it: name, type, flags.
+std::shared_ptr<db::RowSet> msysObjects() {
+    db::Columns columns;
+    for (const char* name : {"Name", "Type", "Flags"}) {
+        db::Column column;
+        column.name = QString::fromLatin1(name);
+        columns << column;
+    }
+    auto rows = std::make_shared<db::RowSet>(columns);
+    const struct {
+        const char* name;
+        int type;
+        qint64 flags;
+    } objects[] = {{"Orders", 1, 0},        {"MSysObjects", 1, -2147483648LL},
+                   {"Umsätze", 1, 0},       {"Sales by Year", 5, 0},
+                   {"Order Details", 1, 0}, {"alphabetical list", 5, 8},
+                   {"~sq_hidden", 5, -1},   {"Forms", 3, 0}};
+    for (const auto& object : objects) {
+        rows->startRow();
+        rows->setText(0, QString::fromUtf8(object.name));
+        rows->setInteger(1, object.type);
+        rows->setInteger(2, object.flags);
+    }
+    return rows;
+}
+
+QStringList namesOf(const QList<CatalogEntry>& entries) {
+    QStringList names;
+    for (const CatalogEntry& entry : entries) {
+        names << entry.name + QLatin1Char(':') + QString::number(entry.type);
+    }
+    return names;
+}
+
+}  // namespace
+
+// The catalogue queries, their filtering and sorting, names in statements, and field lists.
+class TestCatalog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writesTheCatalogueQueries_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("tables") << 0 << "Table"
+                                << "Select [Name],type From MSysObjects Where Flags >= 0 and "
+                                   "Type = 1 Order by [Name]";
+        QTest::newRow("queries") << 0 << "Query"
+                                 << "Select [Name],type From MSysObjects Where Flags >= 0 and "
+                                    "Type = 5 Order by [Name]";
+        QTest::newRow("both") << 0 << "Both"
+                              << "Select [Name],type From MSysObjects Where Flags >= 0 and "
+                                 "(Type = 1 Or TYpe =5) Order by [Name]";
+        QTest::newRow("no entry") << 0 << ""
+                                  << "Select [Name],type From MSysObjects Where Flags >= 0 and  "
+                                     "Order by [Name]";
+        QTest::newRow("SQL Server ignores the filter")
+            << 2 << "Table"
+            << " SELECT [Name],case xtype when 'U' then 1 else 5 end  as [type]  FROM sysobjects  "
+               "t where xtype='u' or xtype ='v' and uid =1 order by name ";
+    }
+    void writesTheCatalogueQueries() {
+        QFETCH(int, kind);
+        QFETCH(QString, entry);
+        QFETCH(QString, query);
+        QCOMPARE(browser::catalogQuery(kind, browser::filterText(entry)), query);
+    }
+
+    void filtersAndSortsAnAccessCatalogue_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("Table") << "Table"
+                               << QStringList{"Order Details:1", "Orders:1", "Umsätze:1"};
+        QTest::newRow("Query") << "Query" << QStringList{"alphabetical list:5", "Sales by Year:5"};
+        QTest::newRow("Both") << "Both"
+                              << QStringList{"alphabetical list:5", "Order Details:1", "Orders:1",
+                                             "Sales by Year:5", "Umsätze:1"};
+    }
+    void filtersAndSortsAnAccessCatalogue() {
+        QFETCH(QString, entry);
+        QFETCH(QStringList, names);
+        QCOMPARE(namesOf(browser::accessCatalogue(*msysObjects(), entry)), names);
+    }
+
+    void quotesNamesThatAreNotPlain_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("brackets");
+        QTest::addColumn<bool>("foldsToLower");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << "Cust" << true << false << "Cust";
+        QTest::newRow("plain, non-ASCII") << "Umsätze" << false << false << "Umsätze";
+        QTest::newRow("blank, Access") << "Order Details" << true << false << "[Order Details]";
+        QTest::newRow("blank, SQLite") << "Order Details" << false << false << "\"Order Details\"";
+        QTest::newRow("quote doubled") << "it\"s" << false << false << "\"it\"\"s\"";
+        QTest::newRow("bracket doubled") << "a]b" << true << false << "[a]]b]";
+        QTest::newRow("reserved word") << "Order" << false << false << "\"Order\"";
+        QTest::newRow("leading digit") << "1st" << false << false << "\"1st\"";
+        QTest::newRow("mixed case, PostgreSQL") << "Orders" << false << true << "\"Orders\"";
+        QTest::newRow("lower case, PostgreSQL") << "orders" << false << true << "orders";
+    }
+    void quotesNamesThatAreNotPlain() {
+        QFETCH(QString, name);
+        QFETCH(bool, brackets);
+        QFETCH(bool, foldsToLower);
+        QFETCH(QString, written);
+        QCOMPARE(browser::sqlName(name, browser::IdentifierStyle{brackets, foldsToLower}), written);
+    }
+
+    void joinsTheChosenColumns_data() {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("joined");
+        QTest::newRow("comma and blank") << QStringList{"ID", "Name", "City"} << ", "
+                                         << "ID, Name, City";
+        QTest::newRow("lines") << QStringList{"ID", "Name", "City"} << "\r\n"
+                               << "ID\r\nName\r\nCity";
+        QTest::newRow("leading empties skipped, later ones kept")
+            << QStringList{"", "", "A", "", "B"} << ","
+            << "A,,B";
+        QTest::newRow("empty list") << QStringList() << ","
+                                    << "";
+    }
+    void joinsTheChosenColumns() {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, separator);
+        QFETCH(QString, joined);
+        QCOMPARE(browser::BuildFieldList(entries, separator), joined);
+    }
+};
+
+TABRIX_TEST_MAIN(TestCatalog)
+#include "tst_catalog.moc"

@@ -1,0 +1,184 @@
+#include <QListWidget>
+#include <QTest>
+
+#include "browser/schemabrowser.h"
+#include "shell/formcolor.h"
+#include "shell/statuspanels.h"
+#include "support/sqlitefixture.h"
+#include "support/testmain.h"
+#include "support/windowharness.h"
+#include "ui_frmmain.h"
+
+using namespace tabrix;
+
+// The table list by object type, the field list of the current table, and the selections.
+class TestSchemaBrowser : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::SqliteFixture> fixture_;
+
+    std::unique_ptr<test::WindowHarness> connected() {
+        auto harness = test::WindowHarness::loadedOn(fixture_->connectionString());
+        harness->ui().CdDisConnect->click();
+        return harness;
+    }
+
+    static void chooseObjectType(test::WindowHarness& harness, int row) {
+        harness.ui().lstObjType->setCurrentRow(row);
+    }
+
+private slots:
+    void initTestCase() {
+        fixture_ = std::make_unique<test::SqliteFixture>(QStringLiteral(
+            "create table Cust (ID integer, Name varchar(20), City varchar(20), Phone text);"
+            "create table Orders (O_No integer primary key autoincrement, Cust_Id integer);"
+            "create table \"Order Details\" (Line integer, \"Unit Price\" double);"
+            "create table \"select\" (\"from\" integer);"
+            "create view \"Big Spenders\" as select * from Cust;"
+            "create view active as select * from Orders;"
+            "insert into Orders (Cust_Id) values (1);"));
+    }
+
+    void listsByObjectType_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("types");
+        QTest::newRow("Table") << 0 << QStringList{"Cust", "Order Details", "Orders", "select"}
+                               << QList<int>{1, 1, 1, 1};
+        QTest::newRow("Query") << 1 << QStringList{"active", "Big Spenders"} << QList<int>{5, 5};
+        QTest::newRow("Both") << 2 << QStringList{"active",        "Big Spenders", "Cust",
+                                                  "Order Details", "Orders",       "select"}
+                              << QList<int>{5, 5, 1, 1, 1, 1};
+    }
+    void listsByObjectType() {
+        QFETCH(int, row);
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, types);
+        auto harness = connected();
+        chooseObjectType(*harness, row);
+        QCOMPARE(harness->tableNames(), names);
+        QList<int> listed;
+        for (int index = 0; index < harness->ui().lsTable->count(); ++index) {
+            listed << harness->ui().lsTable->item(index)->data(Qt::UserRole).toInt();
+        }
+        QCOMPARE(listed, types);
+        QCOMPARE(harness->ui().lsTable->currentRow(), -1);
+        QVERIFY(!harness->state().gsSql.isEmpty());
+    }
+
+    void listsTheFieldsOfTheClickedTable() {
+        auto harness = connected();
+        const QColor before = harness->window.palette().color(QPalette::Window);
+        harness->window.formColor().setRandomSource([] { return 0.5; });
+        harness->clickTable(QStringLiteral("Cust"));
+        QCOMPARE(harness->ui().txSelTable->text(), QStringLiteral("Cust"));
+        QCOMPARE(harness->fieldNames(), QStringList({"ID", "Name", "City", "Phone"}));
+        QCOMPARE(harness->state().sLastList, QStringLiteral("T"));
+        QCOMPARE(harness->window.palette().color(QPalette::Window), QColor(126, 126, 126));
+        QVERIFY(before != QColor(126, 126, 126));
+    }
+
+    void listsTablesWhoseNamesNeedQuoting_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("blank") << "Order Details" << QStringList{"Line", "Unit Price"};
+        QTest::newRow("reserved word") << "select" << QStringList{"from"};
+        QTest::newRow("view with a blank")
+            << "Big Spenders" << QStringList{"ID", "Name", "City", "Phone"};
+    }
+    void listsTablesWhoseNamesNeedQuoting() {
+        QFETCH(QString, table);
+        QFETCH(QStringList, fields);
+        auto harness = connected();
+        chooseObjectType(*harness, 2);
+        harness->clickTable(QStringLiteral("Cust"));
+        harness->clickTable(table);
+        QCOMPARE(harness->ui().txSelTable->text(), table);
+        QCOMPARE(harness->fieldNames(), fields);
+    }
+
+    void emptiesTheFieldsOfATableThatCannotBeRead() {
+        test::SqliteFixture doomed(QStringLiteral("create table Gone (a); create table Kept (b);"));
+        auto harness = test::WindowHarness::loadedOn(doomed.connectionString());
+        harness->ui().CdDisConnect->click();
+        harness->clickTable(QStringLiteral("Kept"));
+        QCOMPARE(harness->fieldNames(), QStringList{"b"});
+        doomed.run(QStringLiteral("drop table Gone;"));
+        harness->clickTable(QStringLiteral("Gone"));
+        QCOMPARE(harness->ui().txSelTable->text(), QStringLiteral("Gone"));
+        QVERIFY(harness->fieldNames().isEmpty());
+        QVERIFY(harness->window.statusPanels().panelText(3).contains(QStringLiteral("Gone")));
+    }
+
+    void mirrorsTheFieldSelection() {
+        auto harness = connected();
+        harness->clickTable(QStringLiteral("Cust"));
+        harness->selectFields({QStringLiteral("City"), QStringLiteral("ID")});
+        QCOMPARE(harness->chosenColumns(), QStringList({"ID", "City"}));
+        QCOMPARE(harness->state().sLastList, QStringLiteral("F"));
+        harness->ui().lsField->clearSelection();
+        QVERIFY(harness->chosenColumns().isEmpty());
+    }
+
+    void checksAllFields() {
+        auto harness = connected();
+        harness->clickTable(QStringLiteral("Cust"));
+        harness->ui().chSelAllField->click();
+        QCOMPARE(harness->ui().lsField->selectedItems().size(), 4);
+        QCOMPARE(harness->ui().lsField->currentRow(), 3);
+        QCOMPARE(harness->chosenColumns(), QStringList({"ID", "Name", "City", "Phone"}));
+    }
+
+    void checksAllTablesWithoutListingTheirFields() {
+        auto harness = connected();
+        harness->ui().chSelAllTable->click();
+        QCOMPARE(harness->ui().lsTable->selectedItems().size(), 4);
+        QVERIFY(harness->fieldNames().isEmpty());
+        QCOMPARE(harness->state().sLastList, QStringLiteral("T"));
+        QVERIFY(!harness->state().bSelectingAll);
+
+        harness->ui().chSelAllTable->click();
+        QCOMPARE(harness->ui().lsTable->selectedItems().size(), 4);
+
+        harness->ui().CdDisConnect->click();
+        harness->ui().chSelAllTable->setChecked(false);
+        harness->ui().chSelAllTable->click();
+        QCOMPARE(harness->ui().lsTable->count(), 0);
+    }
+
+    void readsAnAccessCatalogue() {
+        const QString nwind = test::accessFixture(QStringLiteral("nwind.mdb"));
+        if (nwind.isEmpty()) {
+            QSKIP("the Access sample files (../shared/fixtures) are absent");
+        }
+        auto harness = test::WindowHarness::loadedOn(
+            QStringLiteral("Driver={Microsoft Access Driver (*.mdb)};DBQ=") + nwind);
+        harness->ui().CdDisConnect->click();
+        QCOMPARE(harness->state().giDbKind, 0);
+        QVERIFY(harness->state().gsSql.startsWith(
+            QStringLiteral("Select [Name],type From MSysObjects Where Flags >= 0 and Type = 1")));
+        const QStringList tables = harness->tableNames();
+        QVERIFY(tables.contains(QStringLiteral("Order Details")));
+        QVERIFY(tables.contains(QStringLiteral("Umsätze")));
+        QVERIFY(!tables.contains(QStringLiteral("MSysObjects")));
+        QVERIFY(!tables.contains(QStringLiteral("Sales by Year")));
+
+        chooseObjectType(*harness, 1);
+        QVERIFY(harness->tableNames().contains(QStringLiteral("Sales by Year")));
+        QCOMPARE(harness->ui().lsTable->item(0)->data(Qt::UserRole).toInt(), 5);
+
+        chooseObjectType(*harness, 2);
+        const QStringList both = harness->tableNames();
+        QVERIFY(both.contains(QStringLiteral("Sales by Year")));
+        QVERIFY(both.contains(QStringLiteral("Orders")));
+        QVERIFY(both.indexOf(QStringLiteral("Order Details")) <
+                both.indexOf(QStringLiteral("Orders")));
+
+        harness->clickTable(QStringLiteral("Order Details"));
+        QCOMPARE(harness->fieldNames(),
+                 QStringList({"OrderID", "ProductID", "UnitPrice", "Quantity", "Discount"}));
+    }
+};
+
+TABRIX_TEST_MAIN(TestSchemaBrowser)
+#include "tst_schemabrowser.moc"

@@ -1,0 +1,166 @@
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "browser/paneops.h"
+#include "platform/textpane.h"
+#include "support/sqlitefixture.h"
+#include "support/testmain.h"
+#include "support/windowharness.h"
+#include "ui_frmmain.h"
+
+using namespace tabrix;
+using platform::TextPane;
+
+// Statements and name lists written into the output pane.
+class TestStatementBuilders : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::SqliteFixture> fixture_;
+
+    std::unique_ptr<test::WindowHarness> onCust() {
+        auto harness = test::WindowHarness::loadedOn(fixture_->connectionString());
+        harness->ui().CdDisConnect->click();
+        harness->clickTable(QStringLiteral("Cust"));
+        return harness;
+    }
+
+private slots:
+    void initTestCase() {
+        fixture_ = std::make_unique<test::SqliteFixture>(
+            QStringLiteral("create table Cust (ID integer, Name varchar(20), City varchar(20));"
+                           "insert into Cust values (1, 'Ann', 'Leeds');"
+                           "create table \"Order Details\" (Line integer, \"Unit Price\" double);"
+                           "insert into \"Order Details\" values (1, 2.5);"));
+    }
+
+    void appendsAndSelectsTheLine() {
+        QPlainTextEdit edit;
+        TextPane pane(&edit);
+        pane.setText(QStringLiteral("old"));
+        browser::AddTxoutLine(pane, QStringLiteral("  abc  "));
+        QCOMPARE(pane.text(), QStringLiteral("old\r\nabc"));
+        QCOMPARE(pane.selText(), QStringLiteral("abc"));
+        QCOMPARE(pane.selStart(), 5);
+
+        TextPane empty(new QPlainTextEdit(&edit));
+        browser::AddTxoutLine(empty, QStringLiteral("x"), true);
+        QCOMPARE(empty.text(), QStringLiteral("\r\nx"));
+        QCOMPARE(empty.selLength(), 3);
+    }
+
+    void insertsAtTheCaret_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("pad");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("padded at the start") << "xyz" << 0 << 0 << true << " T xyz" << 3;
+        QTest::newRow("in a word, no blanks") << "abcd" << 2 << 0 << false << "abTcd" << 3;
+        QTest::newRow("before a selection") << "abcd" << 1 << 2 << false << "aTbcd" << 2;
+        QTest::newRow("after a line break") << "ab\r\ncd" << 4 << 0 << false << "ab\r\nTcd" << 5;
+    }
+    void insertsAtTheCaret() {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(bool, pad);
+        QFETCH(QString, result);
+        QFETCH(int, caret);
+        QPlainTextEdit edit;
+        TextPane pane(&edit);
+        pane.setText(text);
+        pane.select(start, length);
+        browser::insertInTextbox(pane, QStringLiteral("T"), pad);
+        QCOMPARE(pane.text(), result);
+        QCOMPARE(pane.selStart(), caret);
+        QCOMPARE(pane.selLength(), 0);
+    }
+
+    void insertsTheDoubleClickedTableInAWord() {
+        auto harness = onCust();
+        TextPane pane(harness->ui().txOut);
+        pane.setText(QStringLiteral("selectfrom"));
+        pane.setSelStart(6);
+        emit harness->ui().lsTable->itemDoubleClicked(harness->ui().lsTable->currentItem());
+        QCOMPARE(pane.text(), QStringLiteral("selectCustfrom"));
+    }
+
+    void writesTheTableSelect() {
+        auto harness = onCust();
+        TextPane pane(harness->ui().txOut);
+        pane.setText(QStringLiteral("before"));
+        harness->ui().cdBldSel_Table->click();
+        QCOMPARE(pane.text(), QStringLiteral("before\r\nSelect ID,Name,City From Cust"));
+        QCOMPARE(pane.selText(), QStringLiteral("Select ID,Name,City From Cust"));
+    }
+
+    void writesARunnableSelectOfAQuotedTable() {
+        auto harness = onCust();
+        harness->clickTable(QStringLiteral("Order Details"));
+        harness->ui().cdBldSel_Table->click();
+        const QString statement = TextPane(harness->ui().txOut).selText();
+        QCOMPARE(statement, QStringLiteral("Select Line,\"Unit Price\" From \"Order Details\""));
+        const db::Result result = harness->state().cnMain->execute(statement);
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        QCOMPARE(result.rows->value(0, 1), QVariant(2.5));
+    }
+
+    void reportsATableSelectWithoutATable() {
+        auto harness = test::WindowHarness::loadedOn(fixture_->connectionString());
+        harness->ui().CdDisConnect->click();
+        harness->ui().cdBldSel_Table->click();
+        const auto messages = harness->prompts.callsOf(test::ScriptedPrompts::Kind::Message);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().icon, platform::MessageIcon::Exclamation);
+        QCOMPARE(messages.first().title, QStringLiteral("SQLite1"));
+        QVERIFY(TextPane(harness->ui().txOut).text().isEmpty());
+    }
+
+    void buildsTheSelectOfTheChosenColumns() {
+        auto harness = onCust();
+        harness->selectFields({QStringLiteral("ID"), QStringLiteral("Name")});
+        TextPane pane(harness->ui().txOut);
+        pane.setText(QStringLiteral("x"));
+        harness->ui().cdBldSel_Fields->click();
+        QCOMPARE(pane.text(), QStringLiteral("x\r\nSelect ID, Name from Cust"));
+        QCOMPARE(pane.selStart(), 0);
+        QCOMPARE(pane.selLength(), pane.length());
+    }
+
+    void listsNames() {
+        auto harness = onCust();
+        TextPane pane(harness->ui().txOut);
+        harness->ui().lsTable->clearSelection();
+        harness->ui().cdListTabName->click();
+        QVERIFY(pane.text().isEmpty());
+        QCOMPARE(harness->window.focusWidget(), harness->ui().txOut);
+
+        harness->selectFields({QStringLiteral("ID"), QStringLiteral("City")});
+        harness->ui().cdListFldName->click();
+        QCOMPARE(pane.text(), QStringLiteral("\r\nID\r\nCity"));
+        QCOMPARE(pane.selText(), QStringLiteral("ID\r\nCity"));
+
+        harness->ui().lsTable->selectAll();
+        pane.setText(QString());
+        harness->ui().cdListTabName->click();
+        QCOMPARE(pane.text(), QStringLiteral("\r\nCust\r\nOrder Details"));
+        QCOMPARE(pane.selText(), QStringLiteral("Order Details"));
+    }
+
+    void copiesTheChosenColumnsToTheCodeManager() {
+        auto harness = onCust();
+        TextPane source(harness->ui().txSource);
+        source.setText(QStringLiteral("old"));
+        harness->ui().cd2Codemgr->click();
+        QVERIFY(source.text().isEmpty());
+        QCOMPARE(harness->ui().SSTab1->currentIndex(), 1);
+        harness->selectFields({QStringLiteral("ID"), QStringLiteral("City")});
+        harness->ui().cd2Codemgr->click();
+        QCOMPARE(source.text(), QStringLiteral("ID\r\nCity"));
+    }
+};
+
+TABRIX_TEST_MAIN(TestStatementBuilders)
+#include "tst_statementbuilders.moc"
