@@ -10,20 +10,47 @@ namespace tabrix::platform {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 // The widget keeps one separator per line break, so every CR LF, lone CR or lone LF
-// becomes one "\n" on the way in.
+// becomes one "\n" on the way in. One pass: panes can hold millions of lines.
 QString toWidgetText(const QString& text) {
-    QString result = text;
-    result.replace(kCrLf, QStringLiteral("\n"));
-    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (!text.contains(QLatin1Char('\r'))) {
+        return text;
+    }
+    QString result(text.size(), Qt::Uninitialized);
+    QChar* out = result.data();
+    const QChar* in = text.constData();
+    const QChar* end = in + text.size();
+    while (in != end) {
+        if (*in == QLatin1Char('\r')) {
+            *out++ = QLatin1Char('\n');
+            if (in + 1 != end && in[1] == QLatin1Char('\n')) {
+                ++in;
+            }
+        } else {
+            *out++ = *in;
+        }
+        ++in;
+    }
+    result.truncate(out - result.constData());
     return result;
 }
 
-QString fromDocumentText(QString text) {
-    text.replace(QChar::ParagraphSeparator, kCrLf);
-    return text;
+QString fromDocumentText(const QString& text) {
+    const qsizetype breaks = text.count(QChar::ParagraphSeparator);
+    if (breaks == 0) {
+        return text;
+    }
+    QString result(text.size() + breaks, Qt::Uninitialized);
+    QChar* out = result.data();
+    for (const QChar ch : text) {
+        if (ch == QChar::ParagraphSeparator) {
+            *out++ = QLatin1Char('\r');
+            *out++ = QLatin1Char('\n');
+        } else {
+            *out++ = ch;
+        }
+    }
+    return result;
 }
 
 }  // namespace
