@@ -7,6 +7,8 @@
 
 #include "browser/schemabrowser.h"
 #include "browser/statementbuilders.h"
+#include "formcode/formbinding.h"
+#include "panetools/expressiontoolbar.h"
 #include "shell/autostart.h"
 #include "shell/connectioncontroller.h"
 #include "shell/connectionrules.h"
@@ -41,9 +43,12 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     browser_ = new browser::SchemaBrowser(state_, *ui_, *this, this);
     builders_ = new browser::StatementBuilders(state_, *ui_, *this, *browser_, this);
     columnList_ = new transfer::ColumnListEditor(*ui_, prompts_, this);
+    formBinding_ = new formcode::FormBinding(state_, *ui_, *this, *browser_, *builders_, this);
+    expressionTools_ = new panetools::ExpressionToolbar(*ui_, *this, this);
     wireConnection();
     wireBrowser();
     wireColumnList();
+    wireCodeTools();
     connect(ui_->chRunatStart, &QCheckBox::toggled, this, &frmMain::chRunatStart_Click);
     connect(ui_->cdExit, &QPushButton::clicked, this, &QWidget::close);
     qApp->installEventFilter(this);
@@ -105,6 +110,22 @@ void frmMain::wireColumnList() {
             &ColumnListEditor::cdListDown_Click);
     connect(ui_->lsSelFlds, &QListWidget::itemDoubleClicked, columnList_,
             &ColumnListEditor::lsSelFlds_DblClick);
+}
+
+void frmMain::wireCodeTools() {
+    using formcode::FormBinding;
+    using panetools::ExpressionToolbar;
+    connect(ui_->cdBuildAssign, &QPushButton::clicked, formBinding_,
+            &FormBinding::cdBuildAssign_Click);
+    connect(ui_->cdBuildUpdate, &QPushButton::clicked, formBinding_,
+            &FormBinding::cdBuildUpdate_Click);
+    connect(ui_->cdPrefix, &QPushButton::clicked, expressionTools_,
+            &ExpressionToolbar::cdPrefix_Click);
+    connect(ui_->cdSuffix, &QPushButton::clicked, expressionTools_,
+            &ExpressionToolbar::cdSuffix_Click);
+    connect(ui_->cdStuff, &QPushButton::clicked, expressionTools_,
+            &ExpressionToolbar::cdStuff_Click);
+    connect(ui_->cdSwap, &QPushButton::clicked, expressionTools_, &ExpressionToolbar::cdSwap_Click);
 }
 
 void frmMain::Form_Load() {

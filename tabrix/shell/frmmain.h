@@ -19,6 +19,12 @@ class StatementBuilders;
 namespace tabrix::transfer {
 class ColumnListEditor;
 }
+namespace tabrix::formcode {
+class FormBinding;
+}
+namespace tabrix::panetools {
+class ExpressionToolbar;
+}
 
 namespace tabrix::shell {
 
@@ -59,6 +65,7 @@ private:
     void wireConnection();
     void wireBrowser();
     void wireColumnList();
+    void wireCodeTools();
     bool handleWindowKey(QKeyEvent* event);
     void chRunatStart_Click();
 
@@ -72,6 +79,8 @@ private:
     browser::SchemaBrowser* browser_ = nullptr;
     browser::StatementBuilders* builders_ = nullptr;
     transfer::ColumnListEditor* columnList_ = nullptr;
+    formcode::FormBinding* formBinding_ = nullptr;
+    panetools::ExpressionToolbar* expressionTools_ = nullptr;
     bool rebuildPending_ = false;
 };
 

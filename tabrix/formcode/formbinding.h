@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+
+#include "db/result.h"
+
+namespace Ui {
+class frmMain;
+}
+namespace tabrix::shell {
+struct WindowState;
+class WindowServices;
+}  // namespace tabrix::shell
+namespace tabrix::browser {
+class SchemaBrowser;
+class StatementBuilders;
+}  // namespace tabrix::browser
+
+namespace tabrix::formcode {
+
+// Opens a statement on its own connection made from the connection string, reading only
+// the description of its columns.
+db::Result OpenRecordset(const QString& statement, const QString& connectionString);
+
+// "Build assign" and "Build Update": probe the chosen columns of the current table and append
+// the form-binding code to the Code Manager's source pane.
+class FormBinding : public QObject {
+    Q_OBJECT
+
+public:
+    FormBinding(shell::WindowState& state, Ui::frmMain& ui, shell::WindowServices& services,
+                const browser::SchemaBrowser& browser, const browser::StatementBuilders& builders,
+                QObject* parent = nullptr);
+
+    void cdBuildAssign_Click();
+    void cdBuildUpdate_Click();
+
+private:
+    enum class Generator { Assign, Update };
+    void generate(Generator generator);
+
+    shell::WindowState& state_;
+    Ui::frmMain& ui_;
+    shell::WindowServices& services_;
+    const browser::SchemaBrowser& browser_;
+    const browser::StatementBuilders& builders_;
+};
+
+}  // namespace tabrix::formcode
