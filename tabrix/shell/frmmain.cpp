@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -23,6 +24,17 @@ namespace tabrix::shell {
 namespace {
 
 constexpr int kDbDealerTab = 0;
+constexpr int kTabStopCharacters = 4;
+
+// SQL and code read best in a fixed-pitch font with narrow tab stops.
+void useCodeFont(std::initializer_list<QPlainTextEdit*> panes) {
+    const QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (QPlainTextEdit* pane : panes) {
+        pane->setFont(font);
+        pane->setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')) *
+                                 kTabStopCharacters);
+    }
+}
 
 }  // namespace
 
@@ -36,6 +48,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     status_ = std::make_unique<StatusPanels>(ui_->Sbmain);
     formColor_ = std::make_unique<FormColor>(this, ui_->SSTab1);
     ui_->FlexMain->setColumnWidth(0, 1);
+    useCodeFont({ui_->txOut, ui_->txSource, ui_->txDest, ui_->txBuiltCode});
     ui_->mainSplitter->setStretchFactor(1, 1);
     ui_->dealerSplitter->setStretchFactor(1, 1);
 
