@@ -4,12 +4,14 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include "browser/schemabrowser.h"
 #include "browser/statementbuilders.h"
 #include "formcode/formbinding.h"
 #include "panetools/expressiontoolbar.h"
+#include "shell/appicon.h"
 #include "shell/autostart.h"
 #include "shell/connectioncontroller.h"
 #include "shell/connectionrules.h"
@@ -45,6 +47,10 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
       options_(std::move(options)) {
     ui_->setupUi(this);
     ui_->menubar->setVisible(false);
+    setWindowIcon(appIcon());
+    TrayIcon = new QSystemTrayIcon(appIcon(), this);
+    TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+    TrayIcon->setToolTip(QStringLiteral("Tabrix"));
     status_ = std::make_unique<StatusPanels>(ui_->Sbmain);
     formColor_ = std::make_unique<FormColor>(this, ui_->SSTab1);
     ui_->FlexMain->setColumnWidth(0, 1);

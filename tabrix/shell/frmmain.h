@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QSystemTrayIcon;
+
 #include "shell/startoptions.h"
 #include "shell/windowservices.h"
 #include "shell/windowstate.h"
@@ -55,6 +57,9 @@ public:
     browser::SchemaBrowser& schemaBrowser() { return *browser_; }
     FormColor& formColor() { return *formColor_; }
     StatusPanels& statusPanels() { return *status_; }
+
+    // The icon of the notification area, shown while the program sits there.
+    QSystemTrayIcon* TrayIcon = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

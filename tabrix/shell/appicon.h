@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QIcon>
+
+namespace tabrix::shell {
+
+// The program's icon, for the window and the notification area.
+QIcon appIcon();
+
+}  // namespace tabrix::shell
