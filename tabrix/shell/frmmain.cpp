@@ -7,6 +7,8 @@
 
 #include "browser/schemabrowser.h"
 #include "browser/statementbuilders.h"
+#include "runner/resultview.h"
+#include "runner/statementrunner.h"
 #include "shell/autostart.h"
 #include "shell/connectioncontroller.h"
 #include "shell/connectionrules.h"
@@ -41,9 +43,12 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     browser_ = new browser::SchemaBrowser(state_, *ui_, *this, this);
     builders_ = new browser::StatementBuilders(state_, *ui_, *this, *browser_, this);
     columnList_ = new transfer::ColumnListEditor(*ui_, prompts_, this);
+    resultView_ = new runner::ResultView(state_, *ui_, *this, this);
+    runner_ = new runner::StatementRunner(state_, *ui_, *this, *resultView_, this);
     wireConnection();
     wireBrowser();
     wireColumnList();
+    wireRunner();
     connect(ui_->chRunatStart, &QCheckBox::toggled, this, &frmMain::chRunatStart_Click);
     connect(ui_->cdExit, &QPushButton::clicked, this, &QWidget::close);
     qApp->installEventFilter(this);
@@ -105,6 +110,21 @@ void frmMain::wireColumnList() {
             &ColumnListEditor::cdListDown_Click);
     connect(ui_->lsSelFlds, &QListWidget::itemDoubleClicked, columnList_,
             &ColumnListEditor::lsSelFlds_DblClick);
+}
+
+void frmMain::wireRunner() {
+    using runner::ResultView;
+    using runner::StatementRunner;
+    connect(ui_->cdExecQry, &QPushButton::clicked, runner_, &StatementRunner::cdExecQry_Click);
+    connect(ui_->cdDataview, &QPushButton::clicked, runner_, &StatementRunner::cdDataview_Click);
+    connect(ui_->cdRefreshData, &QPushButton::clicked, runner_,
+            &StatementRunner::cdRefreshData_Click);
+    connect(ui_->dg_Main->horizontalHeader(), &QHeaderView::sectionClicked, resultView_,
+            &ResultView::dg_Main_HeadClick);
+    connect(ui_->chkSelAll, &QCheckBox::clicked, resultView_, &ResultView::chkSelAll_Click);
+    connect(ui_->opDG, &QRadioButton::clicked, resultView_, &ResultView::opDG_Click);
+    connect(ui_->opFlex, &QRadioButton::clicked, resultView_, &ResultView::opFlex_Click);
+    connect(ui_->FlexMain, &QTableWidget::cellClicked, resultView_, &ResultView::FlexMain_Click);
 }
 
 void frmMain::Form_Load() {

@@ -19,6 +19,10 @@ class StatementBuilders;
 namespace tabrix::transfer {
 class ColumnListEditor;
 }
+namespace tabrix::runner {
+class ResultView;
+class StatementRunner;
+}  // namespace tabrix::runner
 
 namespace tabrix::shell {
 
@@ -49,6 +53,8 @@ public:
     browser::SchemaBrowser& schemaBrowser() { return *browser_; }
     FormColor& formColor() { return *formColor_; }
     StatusPanels& statusPanels() { return *status_; }
+    runner::StatementRunner& statementRunner() { return *runner_; }
+    runner::ResultView& resultView() { return *resultView_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +65,7 @@ private:
     void wireConnection();
     void wireBrowser();
     void wireColumnList();
+    void wireRunner();
     bool handleWindowKey(QKeyEvent* event);
     void chRunatStart_Click();
 
@@ -72,6 +79,8 @@ private:
     browser::SchemaBrowser* browser_ = nullptr;
     browser::StatementBuilders* builders_ = nullptr;
     transfer::ColumnListEditor* columnList_ = nullptr;
+    runner::ResultView* resultView_ = nullptr;
+    runner::StatementRunner* runner_ = nullptr;
     bool rebuildPending_ = false;
 };
 
