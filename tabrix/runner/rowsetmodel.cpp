@@ -31,12 +31,16 @@ qsizetype RowSetModel::rowSetRow(int gridRow) const {
     return order_.empty() ? gridRow : order_[static_cast<std::size_t>(gridRow)];
 }
 
+bool RowSetModel::holds(int gridRow, int column) const {
+    return gridRow >= 0 && gridRow < rowCount() && column >= 0 && column < columnCount();
+}
+
 QVariant RowSetModel::value(int gridRow, int column) const {
-    return rows_->value(rowSetRow(gridRow), column);
+    return holds(gridRow, column) ? rows_->value(rowSetRow(gridRow), column) : QVariant();
 }
 
 bool RowSetModel::isNull(int gridRow, int column) const {
-    return rows_->isNull(rowSetRow(gridRow), column);
+    return !holds(gridRow, column) || rows_->isNull(rowSetRow(gridRow), column);
 }
 
 bool RowSetModel::sortByColumn(int column) {

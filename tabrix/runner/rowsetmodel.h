@@ -29,7 +29,8 @@ public:
     // Each column's name (the field it shows) and ADO type code, in grid column order.
     const db::Columns& columns() const;
     qsizetype rowSetRow(int gridRow) const;
-    // The value at a grid row and column: typed, an invalid QVariant for NULL.
+    // The value at a grid row and column: typed, an invalid QVariant for NULL (and for a cell
+    // the grid does not have).
     QVariant value(int gridRow, int column) const;
     bool isNull(int gridRow, int column) const;
 
@@ -46,6 +47,8 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    bool holds(int gridRow, int column) const;
+
     std::shared_ptr<const db::RowSet> rows_;
     std::vector<int> order_;  // row set row of each grid row; empty for the set's own order
     std::vector<bool> numericColumns_;

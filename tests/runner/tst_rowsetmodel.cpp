@@ -87,10 +87,13 @@ private slots:
         QVERIFY(model.data(null, Qt::ForegroundRole).isValid());
         QVERIFY(model.isNull(1, 1));
         QVERIFY(!model.value(1, 0).isValid());
+        QVERIFY(!model.value(2, 0).isValid());
+        QVERIFY(!model.value(0, -1).isValid());
 
         model.setRows(nullptr);
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(model.columnCount(), 0);
+        QVERIFY(!model.value(0, 0).isValid());
         QVERIFY(!model.sortByColumn(0));
     }
 
