@@ -28,6 +28,7 @@ inline constexpr int Numeric = 131;
 inline constexpr int DBDate = 133;
 inline constexpr int DBTime = 134;
 inline constexpr int DBTimeStamp = 135;
+inline constexpr int VarNumeric = 139;
 inline constexpr int VarChar = 200;
 inline constexpr int LongVarChar = 201;
 inline constexpr int VarWChar = 202;

@@ -11,6 +11,8 @@
 #include "browser/statementbuilders.h"
 #include "formcode/formbinding.h"
 #include "panetools/expressiontoolbar.h"
+#include "runner/resultview.h"
+#include "runner/statementrunner.h"
 #include "shell/appicon.h"
 #include "shell/autostart.h"
 #include "shell/connectioncontroller.h"
@@ -64,10 +66,13 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     columnList_ = new transfer::ColumnListEditor(*ui_, prompts_, this);
     formBinding_ = new formcode::FormBinding(state_, *ui_, *this, *browser_, *builders_, this);
     expressionTools_ = new panetools::ExpressionToolbar(*ui_, *this, this);
+    resultView_ = new runner::ResultView(state_, *ui_, *this, this);
+    runner_ = new runner::StatementRunner(state_, *ui_, *this, *resultView_, this);
     wireConnection();
     wireBrowser();
     wireColumnList();
     wireCodeTools();
+    wireRunner();
     connect(ui_->chRunatStart, &QCheckBox::toggled, this, &frmMain::chRunatStart_Click);
     connect(ui_->cdExit, &QPushButton::clicked, this, &QWidget::close);
     qApp->installEventFilter(this);
@@ -145,6 +150,21 @@ void frmMain::wireCodeTools() {
     connect(ui_->cdStuff, &QPushButton::clicked, expressionTools_,
             &ExpressionToolbar::cdStuff_Click);
     connect(ui_->cdSwap, &QPushButton::clicked, expressionTools_, &ExpressionToolbar::cdSwap_Click);
+}
+
+void frmMain::wireRunner() {
+    using runner::ResultView;
+    using runner::StatementRunner;
+    connect(ui_->cdExecQry, &QPushButton::clicked, runner_, &StatementRunner::cdExecQry_Click);
+    connect(ui_->cdDataview, &QPushButton::clicked, runner_, &StatementRunner::cdDataview_Click);
+    connect(ui_->cdRefreshData, &QPushButton::clicked, runner_,
+            &StatementRunner::cdRefreshData_Click);
+    connect(ui_->dg_Main->horizontalHeader(), &QHeaderView::sectionClicked, resultView_,
+            &ResultView::dg_Main_HeadClick);
+    connect(ui_->chkSelAll, &QCheckBox::clicked, resultView_, &ResultView::chkSelAll_Click);
+    connect(ui_->opDG, &QRadioButton::clicked, resultView_, &ResultView::opDG_Click);
+    connect(ui_->opFlex, &QRadioButton::clicked, resultView_, &ResultView::opFlex_Click);
+    connect(ui_->FlexMain, &QTableWidget::cellClicked, resultView_, &ResultView::FlexMain_Click);
 }
 
 void frmMain::Form_Load() {

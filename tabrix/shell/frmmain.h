@@ -4,11 +4,11 @@
 
 #include <memory>
 
-class QSystemTrayIcon;
-
 #include "shell/startoptions.h"
 #include "shell/windowservices.h"
 #include "shell/windowstate.h"
+
+class QSystemTrayIcon;
 
 namespace Ui {
 class frmMain;
@@ -27,6 +27,10 @@ class FormBinding;
 namespace tabrix::panetools {
 class ExpressionToolbar;
 }
+namespace tabrix::runner {
+class ResultView;
+class StatementRunner;
+}  // namespace tabrix::runner
 
 namespace tabrix::shell {
 
@@ -57,6 +61,8 @@ public:
     browser::SchemaBrowser& schemaBrowser() { return *browser_; }
     FormColor& formColor() { return *formColor_; }
     StatusPanels& statusPanels() { return *status_; }
+    runner::StatementRunner& statementRunner() { return *runner_; }
+    runner::ResultView& resultView() { return *resultView_; }
 
     // The icon of the notification area, shown while the program sits there.
     QSystemTrayIcon* TrayIcon = nullptr;
@@ -71,6 +77,7 @@ private:
     void wireBrowser();
     void wireColumnList();
     void wireCodeTools();
+    void wireRunner();
     bool handleWindowKey(QKeyEvent* event);
     void chRunatStart_Click();
 
@@ -86,6 +93,8 @@ private:
     transfer::ColumnListEditor* columnList_ = nullptr;
     formcode::FormBinding* formBinding_ = nullptr;
     panetools::ExpressionToolbar* expressionTools_ = nullptr;
+    runner::ResultView* resultView_ = nullptr;
+    runner::StatementRunner* runner_ = nullptr;
     bool rebuildPending_ = false;
 };
 

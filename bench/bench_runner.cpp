@@ -1,0 +1,101 @@
+// Runs "select * from T" on a 1,000,000-row, 5-column SQLite table the way the RUN button
+// does (rows read, the grid's model filled, the count shown), and reads the same rows with
+// unixODBC's isql through the same driver, in one run; prints both times, the ratio and the
+// memory the rows took against the size of their text; then the time of a header sort.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include "benchsupport.h"
+#include "platform/prompts.h"
+#include "runner/resultview.h"
+#include "shell/frmmain.h"
+#include "shell/statuspanels.h"
+#include "ui_frmmain.h"
+
+using namespace tabrix;
+
+namespace {
+
+// No dialog may wait for an answer here: messages go to stderr, every question is cancelled.
+class ConsolePrompts : public platform::Prompts {
+public:
+    platform::MessageAnswer message(const QString& text, const QString& title,
+                                    platform::MessageIcon, platform::MessageButtons) override {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        return platform::MessageAnswer::Cancel;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> password(const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> openFile(const platform::FileDialogOptions&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> saveFile(const platform::FileDialogOptions&) override {
+        return std::nullopt;
+    }
+    void beep() override {}
+    void showText(const QString&, const QString&) override {}
+    std::optional<platform::ConnectionChoice> chooseConnection() override { return std::nullopt; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+    QTemporaryDir folder;
+    const QString database = bench::makeWideRowsDatabase(folder.path(), rows);
+    const QString connectionString = QStringLiteral("Driver=SQLite3;Database=") + database;
+    const QString sql = QStringLiteral("select * from T");
+    const qint64 textBytes = bench::textSizeOfRows(database);
+
+    // Warm the file cache and the driver once, so that neither side pays for it.
+    bench::isqlSeconds(connectionString, sql);
+
+    ConsolePrompts prompts;
+    shell::frmMain window(prompts, shell::StartOptions{});
+    window.state().gsConnstring = connectionString;
+    window.show();
+    QCoreApplication::processEvents();
+    window.ui().txOut->setPlainText(sql);
+
+    const qint64 residentBefore = bench::residentBytes();
+    QElapsedTimer timer;
+    timer.start();
+    window.ui().cdExecQry->click();
+    const double ourSeconds = timer.nsecsElapsed() / 1e9;
+    const qint64 peakGrowth = bench::peakResidentBytes() - residentBefore;
+    const int shown = window.resultView().model().rowCount();
+    if (shown != rows || window.ui().lblRecCount->text() != QString::number(rows)) {
+        std::fprintf(stderr, "run failed: %d rows shown, status \"%s\"\n", shown,
+                     qPrintable(window.statusPanels().panelText(3)));
+        return 1;
+    }
+    const double isqlSeconds = bench::isqlSeconds(connectionString, sql);
+
+    // Not a target: how long a header click on the text column "note" keeps the user waiting.
+    timer.restart();
+    window.resultView().dg_Main_HeadClick(4);
+    const double sortSeconds = timer.nsecsElapsed() / 1e9;
+
+    std::printf("rows: %d x 5 columns, text of the rows: %.1f MB\n", rows, textBytes / 1e6);
+    std::printf("RUN to rows shown: %.3f s   isql: %.3f s   ratio: %.2f (target <= 1.20)\n",
+                ourSeconds, isqlSeconds, ourSeconds / isqlSeconds);
+    std::printf("memory: %.1f MB peak growth = %.2f x the text (target <= 2.00)\n",
+                peakGrowth / 1e6, static_cast<double>(peakGrowth) / textBytes);
+    std::printf("header sort by the text column: %.3f s\n", sortSeconds);
+    return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace tabrix::runner {
+
+// What the result grid shows in place of a NULL; the grid draws it apart from stored text.
+inline const QString kNullText = QStringLiteral("NULL");
+
+// The text the result grid shows for a value of a row set: numbers in plain decimal, dates
+// as yyyy-MM-dd HH:mm:ss, Booleans as True or False, binary data in hexadecimal.
+QString cellText(const QVariant& value);
+// Whether an ADO type code stands for a number: such columns are aligned to the right, and
+// their values sort as numbers even where a decimal too precise for a double is kept as text.
+bool isNumericType(int adoType);
+
+}  // namespace tabrix::runner

@@ -1,0 +1,113 @@
+#include "runner/resultview.h"
+
+#include <QHeaderView>
+
+#include <vector>
+
+#include "db/rowset.h"
+#include "platform/prompts.h"
+#include "shell/windowservices.h"
+#include "shell/windowstate.h"
+#include "ui_frmmain.h"
+
+namespace tabrix::runner {
+
+namespace {
+
+constexpr int kDataViewTab = 2;
+// A long text column would otherwise push the others out of sight.
+constexpr int kWidestColumn = 320;
+constexpr int kCaptionLines = 3;
+
+}  // namespace
+
+QString noRowSetStatus() {
+    return QStringLiteral(" No row set: run a statement that returns rows first");
+}
+
+ResultView::ResultView(shell::WindowState& state, Ui::frmMain& ui, shell::WindowServices& services,
+                       QObject* parent)
+    : QObject(parent), state_(state), ui_(ui), services_(services) {
+    ui_.dg_Main->setModel(&model_);
+    ui_.dg_Main->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui_.dg_Main->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView* header = ui_.dg_Main->horizontalHeader();
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    // A statement is shown as written, never read as markup.
+    ui_.dg_MainCaption->setTextFormat(Qt::PlainText);
+    ui_.dg_MainCaption->setMaximumHeight(ui_.dg_MainCaption->fontMetrics().lineSpacing() *
+                                         kCaptionLines);
+    ui_.lblRecCount->setTextFormat(Qt::PlainText);
+    if (ui_.opDG->isChecked()) {
+        opDG_Click();
+    } else {
+        opFlex_Click();
+    }
+}
+
+void ResultView::showRows(std::shared_ptr<const db::RowSet> rows, const QString& statement) {
+    const qsizetype count = rows ? rows->rowCount() : 0;
+    model_.setRows(std::move(rows));
+    ui_.dg_Main->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    ui_.dg_Main->resizeColumnsToContents();
+    for (int column = 0; column < model_.columnCount(); ++column) {
+        if (ui_.dg_Main->columnWidth(column) > kWidestColumn) {
+            ui_.dg_Main->setColumnWidth(column, kWidestColumn);
+        }
+    }
+    ui_.SSTab1->setCurrentIndex(kDataViewTab);
+    ui_.lblRecCount->setText(QString::number(count));
+    ui_.opDG->setChecked(true);
+    opDG_Click();
+    ui_.dg_MainCaption->setText(statement);
+}
+
+QList<int> ResultView::selectedRows() const {
+    QList<int> rows;
+    std::vector<bool> seen(static_cast<std::size_t>(model_.rowCount()));
+    for (const QItemSelectionRange& range : ui_.dg_Main->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (!seen[static_cast<std::size_t>(row)]) {
+                seen[static_cast<std::size_t>(row)] = true;
+                rows << row;
+            }
+        }
+    }
+    return rows;
+}
+
+void ResultView::dg_Main_HeadClick(int ColIndex) {
+    // Sorting has no message of its own: without a row set or such a column it does nothing.
+    if (!state_.rsGrid || !model_.sortByColumn(ColIndex)) {
+        return;
+    }
+    ui_.dg_Main->horizontalHeader()->setSortIndicator(ColIndex, Qt::AscendingOrder);
+}
+
+void ResultView::chkSelAll_Click() {
+    if (!state_.rsGrid) {
+        services_.ShowStatus(noRowSetStatus());
+        return;
+    }
+    ui_.dg_Main->selectAll();
+}
+
+void ResultView::opDG_Click() {
+    ui_.dg_Main->setVisible(true);
+    ui_.FlexMain->setVisible(false);
+    ui_.dg_Main->raise();
+}
+
+void ResultView::opFlex_Click() {
+    ui_.dg_Main->setVisible(false);
+    ui_.FlexMain->setVisible(true);
+    ui_.FlexMain->raise();
+}
+
+void ResultView::FlexMain_Click(int row, int column) {
+    const QTableWidgetItem* cell = ui_.FlexMain->item(row, column);
+    services_.prompts().showText(QStringLiteral(" "), cell != nullptr ? cell->text() : QString());
+}
+
+}  // namespace tabrix::runner

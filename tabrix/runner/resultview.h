@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+#include <memory>
+
+#include "runner/rowsetmodel.h"
+
+namespace Ui {
+class frmMain;
+}
+namespace tabrix::shell {
+struct WindowState;
+class WindowServices;
+}  // namespace tabrix::shell
+
+namespace tabrix::runner {
+
+// The "Data View" tab: the result grid dg_Main over the grid row set, the flex grid FlexMain
+// in the same place, the record count, the caption, and the switch between the two grids.
+class ResultView : public QObject {
+    Q_OBJECT
+
+public:
+    ResultView(shell::WindowState& state, Ui::frmMain& ui, shell::WindowServices& services,
+               QObject* parent = nullptr);
+
+    RowSetModel& model() { return model_; }
+    const RowSetModel& model() const { return model_; }
+
+    // Shows a statement's rows in dg_Main, in front on the "Data View" tab, with their count
+    // and the statement as the grid's caption.
+    void showRows(std::shared_ptr<const db::RowSet> rows, const QString& statement);
+    // The grid rows selected in dg_Main, each once, in the order the grid's selection yields
+    // them: range by range, in the order the ranges were selected.
+    QList<int> selectedRows() const;
+
+    void dg_Main_HeadClick(int ColIndex);
+    void chkSelAll_Click();
+    void opDG_Click();
+    void opFlex_Click();
+    void FlexMain_Click(int row, int column);
+
+private:
+    shell::WindowState& state_;
+    Ui::frmMain& ui_;
+    shell::WindowServices& services_;
+    RowSetModel model_;
+};
+
+// What the status bar says when a grid command finds no row set.
+QString noRowSetStatus();
+
+}  // namespace tabrix::runner

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include <memory>
+#include <vector>
+
+#include "db/column.h"
+
+namespace tabrix::db {
+class RowSet;
+}
+
+namespace tabrix::runner {
+
+// The rows of one result as the result grid shows them. The row set stays the only copy of
+// the values; sorting only reorders a list of row numbers. "Grid rows" count in the order the
+// grid shows, "row set rows" in the order the statement returned them.
+class RowSetModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Shows these rows in their own order; null shows none.
+    void setRows(std::shared_ptr<const db::RowSet> rows);
+    const std::shared_ptr<const db::RowSet>& rows() const { return rows_; }
+
+    // Each column's name (the field it shows) and ADO type code, in grid column order.
+    const db::Columns& columns() const;
+    qsizetype rowSetRow(int gridRow) const;
+    // The value at a grid row and column: typed, an invalid QVariant for NULL (and for a cell
+    // the grid does not have).
+    QVariant value(int gridRow, int column) const;
+    bool isNull(int gridRow, int column) const;
+
+    // Orders the grid ascending by a column (see ascendingRows). False, and nothing changed,
+    // when there are no rows or no such column.
+    bool sortByColumn(int column);
+    // The column the grid is sorted by; -1 while it shows the row set's own order.
+    int sortColumn() const { return sortColumn_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    bool holds(int gridRow, int column) const;
+
+    std::shared_ptr<const db::RowSet> rows_;
+    std::vector<int> order_;  // row set row of each grid row; empty for the set's own order
+    std::vector<bool> numericColumns_;
+    int sortColumn_ = -1;
+};
+
+}  // namespace tabrix::runner

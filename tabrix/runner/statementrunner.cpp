@@ -1,0 +1,148 @@
+#include "runner/statementrunner.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "browser/identifiers.h"
+#include "browser/paneops.h"
+#include "db/result.h"
+#include "platform/prompts.h"
+#include "platform/textpane.h"
+#include "runner/panerun.h"
+#include "runner/resultview.h"
+#include "shell/windowservices.h"
+#include "shell/windowstate.h"
+#include "ui_frmmain.h"
+
+namespace tabrix::runner {
+
+namespace {
+
+constexpr qint64 kProgressEveryMsecs = 200;
+
+}  // namespace
+
+StatementRunner::StatementRunner(shell::WindowState& state, Ui::frmMain& ui,
+                                 shell::WindowServices& services, ResultView& view, QObject* parent)
+    : QObject(parent), state_(state), ui_(ui), services_(services), view_(view) {}
+
+bool StatementRunner::RunAQuery(const QString& Querystring) {
+    if (!services_.openDBConnection()) {
+        return false;
+    }
+    const db::Result result = execute(Querystring);
+    if (!result.ok()) {
+        services_.prompts().message(result.error.message, QString::number(result.error.number()),
+                                    platform::MessageIcon::Exclamation);
+        return false;
+    }
+    if (!result.hasRows()) {
+        state_.rsGrid.reset();
+        state_.sGridQuery.clear();
+        ui_.txOut->setFocus();
+        return true;
+    }
+    state_.rsGrid = result.rows;
+    view_.showRows(state_.rsGrid, Querystring);
+    state_.sGridQuery = Querystring;
+    return true;
+}
+
+db::Result StatementRunner::execute(const QString& sql) {
+    // Painting while rows are read lets the event loop deliver queued calls as well, and a
+    // handler run that way may open a new connection (every command does), which would close
+    // this one under the statement. So the statement keeps its connection until it is done.
+    std::unique_ptr<db::Connection> connection = std::move(state_.cnMain);
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    qsizetype shownRows = 0;
+    db::FetchOptions options;
+    options.progress = [&](qsizetype rowsRead) {
+        if (sinceShown.elapsed() < kProgressEveryMsecs) {
+            return;
+        }
+        services_.ShowStatus(QStringLiteral(" Reading rows: ") + QString::number(rowsRead));
+        // Paint, but take no input and fire no timers: no other command may start meanwhile.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::X11ExcludeTimers);
+        shownRows = rowsRead;
+        sinceShown.restart();
+    };
+    db::Result result = connection->execute(sql, options);
+    if (!state_.cnMain) {
+        state_.cnMain = std::move(connection);
+    }
+    if (shownRows > 0 && result.hasRows()) {
+        services_.ShowStatus(QStringLiteral(" Rows read: ") +
+                             QString::number(result.rows->rowCount()));
+    }
+    return result;
+}
+
+void StatementRunner::cdExecQry_Click() {
+    platform::TextPane pane(ui_.txOut);
+    const QString selected = pane.selText();
+    const QString runText = selected.isEmpty() ? pane.text() : selected;
+    int succeeded = 0;
+    services_.ShowStatus(QStringLiteral(" "));
+    qsizetype caret = 0;
+    for (const RunPiece& piece : splitRunText(runText)) {
+        caret = piece.caret;
+        if (piece.blank) {
+            continue;
+        }
+        if (!RunAQuery(piece.statement)) {
+            services_.ShowStatus(failureStatus(succeeded, piece.statement));
+            // Counted within the run text, applied to the whole pane.
+            pane.setSelStart(piece.caret);
+            return;
+        }
+        services_.ChangeFormColor();
+        ++succeeded;
+    }
+    if (pane.selLength() > 0) {
+        pane.setSelStart(caret);
+    }
+    services_.ShowStatus(successStatus(succeeded));
+}
+
+QString StatementRunner::dataViewStatement() const {
+    const QListWidgetItem* current = ui_.lsTable->currentItem();
+    QString table = current != nullptr ? current->text() : QString();
+    if (!table.isEmpty()) {
+        table = browser::sqlName(
+            table, browser::identifierStyle(state_.giDbKind,
+                                            state_.cnMain ? state_.cnMain->dbmsName() : QString()));
+    }
+    if (state_.sLastList == QLatin1String("T")) {
+        return QStringLiteral(" Select * from ") + table;
+    }
+    if (state_.sLastList == QLatin1String("F")) {
+        QStringList chosen;
+        for (int row = 0; row < ui_.lsSelFlds->count(); ++row) {
+            chosen << ui_.lsSelFlds->item(row)->text();
+        }
+        return QStringLiteral("Select ") + browser::BuildFieldList(chosen, QStringLiteral(", ")) +
+               QStringLiteral(" from ") + table;
+    }
+    return {};
+}
+
+void StatementRunner::cdDataview_Click() {
+    const QString statement = dataViewStatement();
+    if (!statement.isEmpty()) {
+        RunAQuery(statement);
+    }
+}
+
+void StatementRunner::cdRefreshData_Click() {
+    if (!state_.rsGrid || state_.sGridQuery.isEmpty()) {
+        services_.ShowStatus(noRowSetStatus());
+        return;
+    }
+    // A copy: running it replaces the grid's statement.
+    const QString statement = state_.sGridQuery;
+    RunAQuery(statement);
+}
+
+}  // namespace tabrix::runner

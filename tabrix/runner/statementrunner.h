@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace Ui {
+class frmMain;
+}
+namespace tabrix::db {
+struct Result;
+}
+namespace tabrix::shell {
+struct WindowState;
+class WindowServices;
+}  // namespace tabrix::shell
+
+namespace tabrix::runner {
+
+class ResultView;
+
+// Runs statements: one through RunAQuery, the output pane's split at "**", the current table
+// or chosen columns, and the grid's statement again.
+class StatementRunner : public QObject {
+    Q_OBJECT
+
+public:
+    StatementRunner(shell::WindowState& state, Ui::frmMain& ui, shell::WindowServices& services,
+                    ResultView& view, QObject* parent = nullptr);
+
+    // Executes the statement once. Rows it returns become the grid row set, shown in dg_Main;
+    // a statement without rows leaves the grid showing what it showed, empties the grid's
+    // statement and gives the output pane the focus. False when no connection could be had
+    // or the statement failed; the user has then been told why.
+    bool RunAQuery(const QString& Querystring);
+
+    void cdExecQry_Click();
+    void cdDataview_Click();
+    void cdRefreshData_Click();
+
+private:
+    db::Result execute(const QString& sql);
+    QString dataViewStatement() const;
+
+    shell::WindowState& state_;
+    Ui::frmMain& ui_;
+    shell::WindowServices& services_;
+    ResultView& view_;
+};
+
+}  // namespace tabrix::runner

@@ -1,0 +1,72 @@
+#include <QTest>
+
+#include "runner/panerun.h"
+#include "support/testmain.h"
+
+using namespace tabrix;
+
+// Splitting the output pane's run text at "**", and the status texts of a run.
+class TestPaneRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void splitsAtSeparators_data() {
+        QTest::addColumn<QString>("runText");
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QList<qsizetype>>("carets");
+        QTest::addColumn<QList<bool>>("blanks");
+
+        QTest::newRow("empty") << "" << QStringList{} << QList<qsizetype>{} << QList<bool>{};
+        QTest::newRow("one statement")
+            << "select 1" << QStringList{"select 1"} << QList<qsizetype>{9} << QList<bool>{false};
+        QTest::newRow("each followed by a separator")
+            << "select 1**select 2**" << QStringList{"select 1", "select 2"}
+            << QList<qsizetype>{9, 19} << QList<bool>{false, false};
+        QTest::newRow("one character, separator, statement")
+            << "x**select 2" << QStringList{"x", "select 2"} << QList<qsizetype>{2, 12}
+            << QList<bool>{false, false};
+        QTest::newRow("line breaks kept, a line break after the last separator")
+            << "\r\nselect 1\r\n**\r\n"
+            << QStringList{"\r\nselect 1\r\n", "\r\n"} << QList<qsizetype>{13, 17}
+            << QList<bool>{false, true};
+        QTest::newRow("blanks and tabs before a statement")
+            << " \t **select 1" << QStringList{" \t ", "select 1"} << QList<qsizetype>{4, 14}
+            << QList<bool>{true, false};
+        QTest::newRow("two separators in a row")
+            << "a****b" << QStringList{"a", "", "b"} << QList<qsizetype>{2, 4, 7}
+            << QList<bool>{false, true, false};
+        QTest::newRow("three asterisks") << "a***b" << QStringList{"a", "*b"}
+                                         << QList<qsizetype>{2, 6} << QList<bool>{false, false};
+        QTest::newRow("only a separator")
+            << "**" << QStringList{""} << QList<qsizetype>{1} << QList<bool>{true};
+    }
+    void splitsAtSeparators() {
+        QFETCH(QString, runText);
+        QFETCH(QStringList, statements);
+        QFETCH(QList<qsizetype>, carets);
+        QFETCH(QList<bool>, blanks);
+        QStringList gotStatements;
+        QList<qsizetype> gotCarets;
+        QList<bool> gotBlanks;
+        for (const runner::RunPiece& piece : runner::splitRunText(runText)) {
+            gotStatements << piece.statement;
+            gotCarets << piece.caret;
+            gotBlanks << piece.blank;
+        }
+        QCOMPARE(gotStatements, statements);
+        QCOMPARE(gotCarets, carets);
+        QCOMPARE(gotBlanks, blanks);
+    }
+
+    void statusTexts() {
+        QCOMPARE(runner::successStatus(0), QStringLiteral("0 Statements Successful"));
+        QCOMPARE(runner::successStatus(3), QStringLiteral("3 Statements Successful"));
+        QCOMPARE(runner::failureStatus(0, QStringLiteral("x")),
+                 QStringLiteral("0 Statements Successful x"));
+        QCOMPARE(runner::failureStatus(2, QStringLiteral("\r\ndrop table T\r\n")),
+                 QStringLiteral("2 Statements Successful \r\ndrop table T\r\n"));
+    }
+};
+
+TABRIX_TEST_MAIN(TestPaneRun)
+#include "tst_panerun.moc"

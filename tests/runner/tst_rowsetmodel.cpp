@@ -1,0 +1,175 @@
+#include <QFont>
+#include <QTableView>
+#include <QTest>
+
+#include "db/adotypes.h"
+#include "rowsetbuilder.h"
+#include "runner/celltext.h"
+#include "runner/rowsetmodel.h"
+#include "support/testmain.h"
+
+using namespace tabrix;
+namespace AdoType = db::AdoType;
+
+// The rows of the result grid: the text each value shows, NULL apart, and the header sort.
+class TestRowSetModel : public QObject {
+    Q_OBJECT
+
+    static QList<int> numbersInGridOrder(const runner::RowSetModel& model) {
+        QList<int> numbers;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            numbers << model.value(row, 1).toInt();
+        }
+        return numbers;
+    }
+
+private slots:
+    void cellText_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("NULL") << QVariant() << "NULL";
+        QTest::newRow("empty text") << QVariant(QString()) << "";
+        QTest::newRow("text kept") << QVariant(QStringLiteral(" O'Brien ")) << " O'Brien ";
+        QTest::newRow("whole number") << QVariant(qint64{-42}) << "-42";
+        QTest::newRow("big whole number")
+            << QVariant(qint64{9007199254740993}) << "9007199254740993";
+        QTest::newRow("fraction") << QVariant(12.5) << "12.5";
+        QTest::newRow("shortest") << QVariant(0.1) << "0.1";
+        QTest::newRow("whole double") << QVariant(1250000.0) << "1250000";
+        QTest::newRow("huge double") << QVariant(1e20) << "1e+20";
+        QTest::newRow("true") << QVariant(true) << "True";
+        QTest::newRow("false") << QVariant(false) << "False";
+        QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << "2024-03-05";
+        QTest::newRow("time") << QVariant(QTime(8, 30)) << "08:30:00";
+        QTest::newRow("date and time")
+            << QVariant(QDateTime(QDate(2024, 3, 5), QTime(13, 4, 5), Qt::UTC))
+            << "2024-03-05 13:04:05";
+        QTest::newRow("milliseconds")
+            << QVariant(QDateTime(QDate(2024, 3, 5), QTime(13, 4, 5, 250), Qt::UTC))
+            << "2024-03-05 13:04:05.250";
+        QTest::newRow("binary") << QVariant(QByteArray("\x0a\xff", 2)) << "0x0aff";
+    }
+    void cellText() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(runner::cellText(value), text);
+    }
+
+    void showsNamesValuesAndNullApart() {
+        auto rows = std::make_shared<db::RowSet>(
+            db::Columns{test::column(QStringLiteral("Amount"), AdoType::Double),
+                        test::column(QStringLiteral("Note"), AdoType::VarWChar)});
+        rows->startRow();
+        rows->setDouble(0, 7.25);
+        rows->setText(1, QString());
+        rows->startRow();
+        runner::RowSetModel model;
+        model.setRows(rows);
+
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.columnCount(), 2);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Amount"));
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Note"));
+        QCOMPARE(model.columns().at(0).adoType, AdoType::Double);
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("7.25"));
+        QCOMPARE(model.data(model.index(0, 0), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+                 int(Qt::AlignRight));
+        QCOMPARE(model.data(model.index(0, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, 0);
+
+        // Empty text is plain and empty; NULL shows a word drawn unlike any stored text.
+        const QModelIndex empty = model.index(0, 1);
+        const QModelIndex null = model.index(1, 1);
+        QCOMPARE(model.data(empty).toString(), QString());
+        QVERIFY(!model.data(empty, Qt::FontRole).isValid());
+        QVERIFY(!model.isNull(0, 1));
+        QCOMPARE(model.data(null).toString(), runner::kNullText);
+        QVERIFY(model.data(null, Qt::FontRole).value<QFont>().italic());
+        QVERIFY(model.data(null, Qt::ForegroundRole).isValid());
+        QVERIFY(model.isNull(1, 1));
+        QVERIFY(!model.value(1, 0).isValid());
+        QVERIFY(!model.value(2, 0).isValid());
+        QVERIFY(!model.value(0, -1).isValid());
+
+        model.setRows(nullptr);
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.columnCount(), 0);
+        QVERIFY(!model.value(0, 0).isValid());
+        QVERIFY(!model.sortByColumn(0));
+    }
+
+    void sortsAscendingByType_data() {
+        QTest::addColumn<int>("adoType");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QList<int>>("order");  // the rows, numbered from 0, as sorted
+
+        QTest::newRow("whole numbers as numbers, NULL first")
+            << AdoType::Integer << QVariantList{10, 9, 100, QVariant(), -1}
+            << QList<int>{3, 4, 1, 0, 2};
+        QTest::newRow("whole and fractional numbers")
+            << AdoType::Double << QVariantList{2.5, qint64{2}, -0.5, qint64{3}}
+            << QList<int>{2, 1, 0, 3};
+        QTest::newRow("decimals beyond a double's digits")
+            << AdoType::Decimal
+            << QVariantList{QStringLiteral("12345678901234567890.5"), QStringLiteral("9.25"),
+                            QStringLiteral("-12345678901234567890")}
+            << QList<int>{2, 1, 0};
+        QTest::newRow("dates as dates")
+            << AdoType::Date
+            << QVariantList{QDateTime(QDate(2024, 3, 5), QTime(9, 0), Qt::UTC),
+                            QDateTime(QDate(2023, 12, 31), QTime(23, 59), Qt::UTC),
+                            QDateTime(QDate(2024, 3, 5), QTime(8, 0), Qt::UTC), QVariant()}
+            << QList<int>{3, 1, 2, 0};
+        QTest::newRow("text without regard to case, equal text in its own order")
+            << AdoType::VarWChar
+            << QVariantList{QStringLiteral("beta"), QStringLiteral("alpha"),
+                            QStringLiteral("Gamma"), QStringLiteral("Alpha"), QString()}
+            << QList<int>{4, 1, 3, 0, 2};
+        QTest::newRow("digits in a text column as text")
+            << AdoType::VarWChar << QVariantList{QStringLiteral("10"), QStringLiteral("9")}
+            << QList<int>{0, 1};
+        QTest::newRow("mixed values: numbers, then dates, then text")
+            << AdoType::Variant
+            << QVariantList{QStringLiteral("x"), QDate(2020, 1, 1), 5, QVariant()}
+            << QList<int>{3, 2, 1, 0};
+    }
+    void sortsAscendingByType() {
+        QFETCH(int, adoType);
+        QFETCH(QVariantList, values);
+        QFETCH(QList<int>, order);
+        runner::RowSetModel model;
+        model.setRows(test::numberedValues(adoType, values));
+        QVERIFY(model.sortByColumn(0));
+        QCOMPARE(numbersInGridOrder(model), order);
+        QCOMPARE(model.sortColumn(), 0);
+        // A second click on the same header keeps the order.
+        QVERIFY(model.sortByColumn(0));
+        QCOMPARE(numbersInGridOrder(model), order);
+    }
+
+    void sortStartsFromTheRowSetsOwnOrderAndKeepsTheSelection() {
+        runner::RowSetModel model;
+        model.setRows(test::numberedValues(
+            AdoType::VarWChar,
+            {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")}));
+        QTableView grid;
+        grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid.setModel(&model);
+        QVERIFY(model.sortByColumn(1));
+        QVERIFY(model.sortByColumn(0));
+        // Ties keep the statement's order, not the order of the sort before.
+        QCOMPARE(numbersInGridOrder(model), (QList<int>{1, 3, 0, 2}));
+        QCOMPARE(model.rowSetRow(0), 1);
+
+        grid.selectRow(2);  // row set row 0
+        QVERIFY(model.sortByColumn(1));
+        const QModelIndexList selected = grid.selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().row(), 0);
+        QCOMPARE(model.value(selected.first().row(), 1).toInt(), 0);
+        QVERIFY(!model.sortByColumn(2));
+        QVERIFY(!model.sortByColumn(-1));
+    }
+};
+
+TABRIX_TEST_MAIN(TestRowSetModel)
+#include "tst_rowsetmodel.moc"
