@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "formatrewrite.h"
+#include "mousepointer.h"
 #include "notifier.h"
 #include "olecolor.h"
 #include "passwordcharstyle.h"
@@ -73,7 +74,9 @@ VexaTextBox::VexaTextBox(QWidget* parent)
 VexaTextBox::~VexaTextBox() = default;
 
 void VexaTextBox::notifyChanged(const char* propertyName) {
-    emit PropertyChanged(QString::fromLatin1(propertyName));
+    if (!m_quiet) {
+        emit PropertyChanged(QString::fromLatin1(propertyName));
+    }
 }
 
 QString VexaTextBox::text() const {
@@ -400,6 +403,18 @@ void VexaTextBox::applyColors() {
     setRole(QPalette::Text, m_foreColor, textvexa4::kSystemWindowTextColor);
     setRole(QPalette::Base, m_backColor, textvexa4::kSystemWindowColor);
     m_txt->setPalette(palette);
+}
+
+void VexaTextBox::applyMousePointer() {
+    if (const auto cursor = textvexa4::cursorForMousePointer(m_mousePointer, m_mouseIcon)) {
+        setCursor(*cursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+QFont VexaTextBox::ambientFont() const {
+    return parentWidget() != nullptr ? parentWidget()->font() : QApplication::font();
 }
 
 void VexaTextBox::initProperties() {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QPointer>
 #include <QSizeF>
 #include <QString>
@@ -17,6 +18,7 @@ class QLineEdit;
 namespace textvexa4 {
 class Notifier;
 class PasswordCharStyle;
+class PropertyBag;
 }  // namespace textvexa4
 
 // A text box for data-entry forms. It filters typed keys by DataType, rewrites assigned text by
@@ -204,6 +206,10 @@ public:
 
     // The state of a newly placed control.
     void initProperties();
+    // Loads the properties that writeProperties saved.
+    void readProperties(const textvexa4::PropertyBag& bag);
+    // Saves the properties; values equal to their defaults are left out.
+    void writeProperties(textvexa4::PropertyBag& bag) const;
 
     // Where beeps and bound messages go; null restores real beeps and message boxes.
     // The notifier must outlive the control or be replaced first.
@@ -241,6 +247,8 @@ private:
     void notifyChanged(const char* propertyName);
     void placeTextBox();
     void applyColors();
+    void applyMousePointer();
+    QFont ambientFont() const;
     textvexa4::Notifier& notifier() const;
 
     void onTextChanged();
@@ -268,7 +276,10 @@ private:
     QPointer<QObject> m_controls;
     quint32 m_foreColor;  // colours as the property store keeps them, see olecolor.h
     quint32 m_backColor;
+    int m_mousePointer = 0;
+    QPixmap m_mouseIcon;
     QSizeF m_extent;
     bool m_forwarding = false;          // an event of our own is on its way to TxtNumber
+    bool m_quiet = false;               // puts do not tell the container
     bool m_leftForOtherWindow = false;  // TxtNumber lost the focus when its window did
 };
