@@ -274,7 +274,9 @@ private:
     int m_hDC = 0;
     bool m_hasDC = false;
     QPointer<QObject> m_controls;
-    quint32 m_foreColor;  // colours as the property store keeps them, see olecolor.h
+    // Colours as the property store keeps them: 0x00BBGGRR, or 0x80000000 plus the index of a
+    // system colour that follows the colour scheme.
+    quint32 m_foreColor;
     quint32 m_backColor;
     int m_mousePointer = 0;
     QPixmap m_mouseIcon;
