@@ -1,6 +1,7 @@
 #include "browser/schemabrowser.h"
 
 #include <QListWidget>
+#include <QSignalBlocker>
 
 #include "browser/catalog.h"
 #include "browser/paneops.h"
@@ -40,12 +41,10 @@ void SchemaBrowser::BuildTableList() {
     if (!services_.openDBConnection()) {
         return;
     }
-    filling_ = true;
     fillTableList();
-    filling_ = false;
 }
 
-bool SchemaBrowser::fillTableList() {
+void SchemaBrowser::fillTableList() {
     const QListWidgetItem* selected = ui_.lstObjType->currentItem();
     const QString objectType =
         selected != nullptr && selected->isSelected() ? selected->text() : QString();
@@ -87,8 +86,10 @@ bool SchemaBrowser::fillTableList() {
     if (error.isError()) {
         services_.prompts().message(error.message, QString::number(error.number()),
                                     platform::MessageIcon::Exclamation);
-        return false;
+        return;
     }
+    // Refilling the list is no click in it.
+    const QSignalBlocker quiet(ui_.lsTable);
     ui_.lsTable->clear();
     for (const CatalogEntry& entry : entries) {
         auto* item = new QListWidgetItem(entry.name);
@@ -96,7 +97,6 @@ bool SchemaBrowser::fillTableList() {
         ui_.lsTable->addItem(item);
     }
     ui_.lsTable->setCurrentRow(-1);
-    return true;
 }
 
 void SchemaBrowser::lstObjType_Click() {
@@ -107,9 +107,6 @@ void SchemaBrowser::lstObjType_Click() {
 }
 
 void SchemaBrowser::lsTable_Click() {
-    if (filling_) {
-        return;
-    }
     state_.sLastList = QStringLiteral("T");
     if (!state_.bSelectingAll) {
         cdListFields_Click();
@@ -141,6 +138,7 @@ void SchemaBrowser::cdListFields_Click() {
     describeOnly.fetchRows = false;
     const db::Result result = state_.cnMain->execute(
         QStringLiteral(" Select * from ") + sqlName(table, identifierStyle()), describeOnly);
+    const QSignalBlocker quiet(ui_.lsField);
     ui_.lsField->clear();
     if (!result.ok() || !result.hasRows()) {
         // The fields shown always belong to the table named above them.

@@ -44,12 +44,11 @@ public:
     QString currentTableName() const;
 
 private:
-    bool fillTableList();
+    void fillTableList();
 
     shell::WindowState& state_;
     Ui::frmMain& ui_;
     shell::WindowServices& services_;
-    bool filling_ = false;
 };
 
 }  // namespace tabrix::browser

@@ -1,6 +1,7 @@
 #include "shell/connectioncontroller.h"
 
 #include <QFileInfo>
+#include <QSignalBlocker>
 
 #include "db/connectionstring.h"
 #include "db/dsnregistrar.h"
@@ -58,7 +59,7 @@ bool ConnectionController::buildConnectionString() {
                                 : QString();
     if (!failure.isEmpty()) {
         prompts_.message(QStringLiteral("Unable to connect.") + kCrLf + failure, {});
-        ui_.lsTable->clear();
+        emptyLists(false);
         return false;
     }
     state_.gsConnstring = choice->connectionString;
@@ -126,6 +127,16 @@ void ConnectionController::CloseConnection() {
     state_.bConnected = false;
 }
 
+void ConnectionController::emptyLists(bool fieldsToo) {
+    // Emptying a list is no click in it.
+    const QSignalBlocker quietTables(ui_.lsTable);
+    const QSignalBlocker quietFields(ui_.lsField);
+    ui_.lsTable->clear();
+    if (fieldsToo) {
+        ui_.lsField->clear();
+    }
+}
+
 void ConnectionController::showConnected(bool connected) {
     ui_.CdDisConnect->setText(connected ? QStringLiteral("Dis Connect")
                                         : QStringLiteral("Connect"));
@@ -147,8 +158,7 @@ QString ConnectionController::dataSourceText() const {
 void ConnectionController::CdDisConnect_Click() {
     if (state_.bConnected) {
         CloseConnection();
-        ui_.lsTable->clear();
-        ui_.lsField->clear();
+        emptyLists(true);
         showConnected(false);
         return;
     }

@@ -51,6 +51,7 @@ private:
     std::unique_ptr<db::Connection> openWithPasswordRetries();
     void reportFailure(const db::DbError& error);
     void showConnected(bool connected);
+    void emptyLists(bool fieldsToo);
     QString dataSourceText() const;
 
     WindowState& state_;

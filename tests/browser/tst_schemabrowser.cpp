@@ -120,6 +120,22 @@ private slots:
         QVERIFY(harness->chosenColumns().isEmpty());
     }
 
+    // Emptying or refilling a list is no click in it.
+    void keepsTheChosenColumnsWhenTheListsAreRebuilt() {
+        auto harness = connected();
+        harness->clickTable(QStringLiteral("Cust"));
+        harness->selectFields({QStringLiteral("City")});
+        harness->clickTable(QStringLiteral("Orders"));
+        QCOMPARE(harness->fieldNames(), QStringList({"O_No", "Cust_Id"}));
+        QCOMPARE(harness->chosenColumns(), QStringList{"City"});
+
+        harness->selectFields({QStringLiteral("Cust_Id")});
+        harness->ui().CdDisConnect->click();
+        QVERIFY(!harness->state().bConnected);
+        QCOMPARE(harness->ui().lsTable->count(), 0);
+        QCOMPARE(harness->chosenColumns(), QStringList{"Cust_Id"});
+    }
+
     void checksAllFields() {
         auto harness = connected();
         harness->clickTable(QStringLiteral("Cust"));
