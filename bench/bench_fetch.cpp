@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -16,14 +15,10 @@ using namespace tabrix;
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
-    QTemporaryDir folder;
-    const QString database = bench::makeWideRowsDatabase(folder.path(), rows);
-    const QString connectionString = QStringLiteral("Driver=SQLite3;Database=") + database;
-    const QString sql = QStringLiteral("select * from T");
-    const qint64 textBytes = bench::textSizeOfRows(database);
-
-    // Warm the file cache and the driver once, so that neither side pays for it.
-    bench::isqlSeconds(connectionString, sql);
+    const bench::WideRows table(rows);
+    const QString& connectionString = table.connectionString;
+    const QString& sql = table.sql;
+    const qint64 textBytes = table.textBytes;
 
     db::DbError error;
     auto connection = db::Connection::open(connectionString, &error);

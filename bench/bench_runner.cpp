@@ -8,47 +8,17 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
 #include "benchsupport.h"
-#include "platform/prompts.h"
 #include "runner/resultview.h"
 #include "shell/frmmain.h"
 #include "shell/statuspanels.h"
+#include "silentprompts.h"
 #include "ui_frmmain.h"
 
 using namespace tabrix;
-
-namespace {
-
-// No dialog may wait for an answer here: messages go to stderr, every question is cancelled.
-class ConsolePrompts : public platform::Prompts {
-public:
-    platform::MessageAnswer message(const QString& text, const QString& title,
-                                    platform::MessageIcon, platform::MessageButtons) override {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-        return platform::MessageAnswer::Cancel;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> password(const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> openFile(const platform::FileDialogOptions&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> saveFile(const platform::FileDialogOptions&) override {
-        return std::nullopt;
-    }
-    void beep() override {}
-    void showText(const QString&, const QString&) override {}
-    std::optional<platform::ConnectionChoice> chooseConnection() override { return std::nullopt; }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -56,16 +26,12 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
-    QTemporaryDir folder;
-    const QString database = bench::makeWideRowsDatabase(folder.path(), rows);
-    const QString connectionString = QStringLiteral("Driver=SQLite3;Database=") + database;
-    const QString sql = QStringLiteral("select * from T");
-    const qint64 textBytes = bench::textSizeOfRows(database);
+    const bench::WideRows table(rows);
+    const QString& connectionString = table.connectionString;
+    const QString& sql = table.sql;
+    const qint64 textBytes = table.textBytes;
 
-    // Warm the file cache and the driver once, so that neither side pays for it.
-    bench::isqlSeconds(connectionString, sql);
-
-    ConsolePrompts prompts;
+    bench::SilentPrompts prompts;
     shell::frmMain window(prompts, shell::StartOptions{});
     window.state().gsConnstring = connectionString;
     window.show();

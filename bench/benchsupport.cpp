@@ -78,6 +78,13 @@ double isqlSeconds(const QString& connectionString, const QString& sql) {
     return timer.nsecsElapsed() / 1e9;
 }
 
+WideRows::WideRows(int rows)
+    : database(makeWideRowsDatabase(folder.path(), rows)),
+      connectionString(QStringLiteral("Driver=SQLite3;Database=") + database),
+      textBytes(textSizeOfRows(database)) {
+    isqlSeconds(connectionString, sql);
+}
+
 qint64 residentBytes() {
     return statusField("VmRSS:");
 }

@@ -2,8 +2,20 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace tabrix::bench {
+
+// The table T of `rows` rows in a temporary SQLite file, with what both sides of a fetch
+// comparison need; isql has read it once, so that neither side pays for a cold cache.
+struct WideRows {
+    explicit WideRows(int rows);
+    QTemporaryDir folder;
+    QString database;
+    QString connectionString;
+    QString sql = QStringLiteral("select * from T");
+    qint64 textBytes = 0;
+};
 
 // Makes (once) a SQLite file holding table T of `rows` rows and 5 columns
 // (id INTEGER, name VARCHAR(40), amount DOUBLE, created DATETIME, note VARCHAR(60)).

@@ -11,7 +11,7 @@ class SilentPrompts : public platform::Prompts {
 public:
     platform::MessageAnswer message(const QString& text, const QString&, platform::MessageIcon,
                                     platform::MessageButtons) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        std::fprintf(stderr, "%s\n", qPrintable(text));
         return platform::MessageAnswer::Cancel;
     }
     std::optional<QString> input(const QString& prompt, const QString&, const QString&) override {

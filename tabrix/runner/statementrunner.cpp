@@ -4,7 +4,8 @@
 #include <QElapsedTimer>
 
 #include "browser/identifiers.h"
-#include "browser/paneops.h"
+#include "browser/schemabrowser.h"
+#include "browser/statementbuilders.h"
 #include "db/result.h"
 #include "platform/prompts.h"
 #include "platform/textpane.h"
@@ -23,8 +24,16 @@ constexpr qint64 kProgressEveryMsecs = 200;
 }  // namespace
 
 StatementRunner::StatementRunner(shell::WindowState& state, Ui::frmMain& ui,
-                                 shell::WindowServices& services, ResultView& view, QObject* parent)
-    : QObject(parent), state_(state), ui_(ui), services_(services), view_(view) {}
+                                 shell::WindowServices& services, ResultView& view,
+                                 const browser::SchemaBrowser& browser,
+                                 const browser::StatementBuilders& builders, QObject* parent)
+    : QObject(parent),
+      state_(state),
+      ui_(ui),
+      services_(services),
+      view_(view),
+      browser_(browser),
+      builders_(builders) {}
 
 bool StatementRunner::RunAQuery(const QString& Querystring) {
     if (!services_.openDBConnection()) {
@@ -107,22 +116,12 @@ void StatementRunner::cdExecQry_Click() {
 }
 
 QString StatementRunner::dataViewStatement() const {
-    const QListWidgetItem* current = ui_.lsTable->currentItem();
-    QString table = current != nullptr ? current->text() : QString();
-    if (!table.isEmpty()) {
-        table = browser::sqlName(
-            table, browser::identifierStyle(state_.giDbKind,
-                                            state_.cnMain ? state_.cnMain->dbmsName() : QString()));
-    }
+    const QString table = browser::sqlName(browser_.currentTableName(), browser_.identifierStyle());
     if (state_.sLastList == QLatin1String("T")) {
         return QStringLiteral(" Select * from ") + table;
     }
     if (state_.sLastList == QLatin1String("F")) {
-        QStringList chosen;
-        for (int row = 0; row < ui_.lsSelFlds->count(); ++row) {
-            chosen << ui_.lsSelFlds->item(row)->text();
-        }
-        return QStringLiteral("Select ") + browser::BuildFieldList(chosen, QStringLiteral(", ")) +
+        return QStringLiteral("Select ") + builders_.BuildFieldList(QStringLiteral(", ")) +
                QStringLiteral(" from ") + table;
     }
     return {};

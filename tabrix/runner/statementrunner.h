@@ -13,6 +13,10 @@ namespace tabrix::shell {
 struct WindowState;
 class WindowServices;
 }  // namespace tabrix::shell
+namespace tabrix::browser {
+class SchemaBrowser;
+class StatementBuilders;
+}  // namespace tabrix::browser
 
 namespace tabrix::runner {
 
@@ -25,7 +29,8 @@ class StatementRunner : public QObject {
 
 public:
     StatementRunner(shell::WindowState& state, Ui::frmMain& ui, shell::WindowServices& services,
-                    ResultView& view, QObject* parent = nullptr);
+                    ResultView& view, const browser::SchemaBrowser& browser,
+                    const browser::StatementBuilders& builders, QObject* parent = nullptr);
 
     // Executes the statement once. Rows it returns become the grid row set, shown in dg_Main;
     // a statement without rows leaves the grid showing what it showed, empties the grid's
@@ -45,6 +50,8 @@ private:
     Ui::frmMain& ui_;
     shell::WindowServices& services_;
     ResultView& view_;
+    const browser::SchemaBrowser& browser_;
+    const browser::StatementBuilders& builders_;
 };
 
 }  // namespace tabrix::runner

@@ -67,7 +67,8 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     formBinding_ = new formcode::FormBinding(state_, *ui_, *this, *browser_, *builders_, this);
     expressionTools_ = new panetools::ExpressionToolbar(*ui_, *this, this);
     resultView_ = new runner::ResultView(state_, *ui_, *this, this);
-    runner_ = new runner::StatementRunner(state_, *ui_, *this, *resultView_, this);
+    runner_ =
+        new runner::StatementRunner(state_, *ui_, *this, *resultView_, *browser_, *builders_, this);
     wireConnection();
     wireBrowser();
     wireColumnList();
