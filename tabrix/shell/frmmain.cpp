@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -56,6 +57,10 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     status_ = std::make_unique<StatusPanels>(ui_->Sbmain);
     formColor_ = std::make_unique<FormColor>(this, ui_->SSTab1);
     ui_->FlexMain->setColumnWidth(0, 1);
+    // One text line a row: results are read in bulk.
+    const int rowHeight = fontMetrics().height() + 6;
+    ui_->dg_Main->verticalHeader()->setDefaultSectionSize(rowHeight);
+    ui_->FlexMain->verticalHeader()->setDefaultSectionSize(rowHeight);
     useCodeFont({ui_->txOut, ui_->txSource, ui_->txDest, ui_->txBuiltCode});
     ui_->mainSplitter->setStretchFactor(1, 1);
     ui_->dealerSplitter->setStretchFactor(1, 1);
