@@ -3,17 +3,9 @@
 #include <QObject>
 
 #include "browser/identifiers.h"
+#include "shell/windowparts.h"
 
 class QListWidget;
-
-namespace Ui {
-class frmMain;
-}
-
-namespace tabrix::shell {
-struct WindowState;
-class WindowServices;
-}  // namespace tabrix::shell
 
 namespace tabrix::browser {
 

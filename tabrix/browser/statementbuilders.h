@@ -2,17 +2,9 @@
 
 #include <QObject>
 
-namespace Ui {
-class frmMain;
-}
-namespace tabrix::shell {
-struct WindowState;
-class WindowServices;
-}  // namespace tabrix::shell
+#include "shell/windowparts.h"
 
 namespace tabrix::browser {
-
-class SchemaBrowser;
 
 // SELECT statements and name lists written into the output pane, and the chosen columns
 // copied to the Code Manager.

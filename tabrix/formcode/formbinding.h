@@ -3,18 +3,7 @@
 #include <QObject>
 
 #include "db/result.h"
-
-namespace Ui {
-class frmMain;
-}
-namespace tabrix::shell {
-struct WindowState;
-class WindowServices;
-}  // namespace tabrix::shell
-namespace tabrix::browser {
-class SchemaBrowser;
-class StatementBuilders;
-}  // namespace tabrix::browser
+#include "shell/windowparts.h"
 
 namespace tabrix::formcode {
 

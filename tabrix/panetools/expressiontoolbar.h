@@ -2,12 +2,7 @@
 
 #include <QObject>
 
-namespace Ui {
-class frmMain;
-}
-namespace tabrix::shell {
-class WindowServices;
-}
+#include "shell/windowparts.h"
 
 namespace tabrix::panetools {
 

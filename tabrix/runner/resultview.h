@@ -6,14 +6,7 @@
 #include <memory>
 
 #include "runner/rowsetmodel.h"
-
-namespace Ui {
-class frmMain;
-}
-namespace tabrix::shell {
-struct WindowState;
-class WindowServices;
-}  // namespace tabrix::shell
+#include "shell/windowparts.h"
 
 namespace tabrix::runner {
 

@@ -2,21 +2,11 @@
 
 #include <QObject>
 #include <QString>
+#include "shell/windowparts.h"
 
-namespace Ui {
-class frmMain;
-}
 namespace tabrix::db {
 struct Result;
 }
-namespace tabrix::shell {
-struct WindowState;
-class WindowServices;
-}  // namespace tabrix::shell
-namespace tabrix::browser {
-class SchemaBrowser;
-class StatementBuilders;
-}  // namespace tabrix::browser
 
 namespace tabrix::runner {
 

@@ -6,14 +6,8 @@
 #include <functional>
 
 #include "db/dberror.h"
+#include "shell/windowparts.h"
 #include "shell/windowstate.h"
-
-namespace Ui {
-class frmMain;
-}
-namespace tabrix::platform {
-class Prompts;
-}
 
 namespace tabrix::shell {
 

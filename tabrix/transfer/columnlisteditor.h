@@ -2,12 +2,7 @@
 
 #include <QObject>
 
-namespace Ui {
-class frmMain;
-}
-namespace tabrix::platform {
-class Prompts;
-}
+#include "shell/windowparts.h"
 
 namespace tabrix::transfer {
 
