@@ -18,9 +18,9 @@ QString controlReference(const FieldDescriptor& field) {
                                        : QStringLiteral("tx") + base + QStringLiteral(".text");
         case TypeClass::Date:
             return QStringLiteral("Dt") + base + QStringLiteral(".Value");
-        // A yes/no column goes to a check box, the control a form shows it with.
+        // A yes/no column goes to a text box too, which shows "True" or "False" and takes them
+        // back: a check box's Value holds 0, 1 or 2 and refuses True (-1) outright.
         case TypeClass::Boolean:
-            return QStringLiteral("chk") + base + QStringLiteral(".Value");
         case TypeClass::Number:
         case TypeClass::Character:
         case TypeClass::Other:

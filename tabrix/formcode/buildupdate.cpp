@@ -17,10 +17,9 @@ QString controlValue(const FieldDescriptor& field) {
             return QStringLiteral("Cdate(Dt") + base + QStringLiteral(".Value)");
         case TypeClass::Character:
             return QStringLiteral("trim(tx") + base + QStringLiteral(".text)");
-        // The check box the assign code fills; its value goes back as it is, any non-zero
-        // state saving as true.
+        // The text box the assign code fills holds "True" or "False", which a yes/no column
+        // takes as it is.
         case TypeClass::Boolean:
-            return QStringLiteral("chk") + base + QStringLiteral(".Value");
         case TypeClass::Other:
             break;
     }

@@ -89,9 +89,9 @@ private slots:
                            QStringLiteral("\ttxCode.text = !W_Code"),
                            QStringLiteral("\ttxDate.text = !Ship_Date"),
                            QStringLiteral("\ttxRemarks.text = !Remarks")});
-        QTest::newRow("boolean is a check box")
+        QTest::newRow("boolean is a text box")
             << fields({{"Is_Paid", 11}}) << key << false
-            << assignText({QStringLiteral("\tchkPaid.Value = !Is_Paid")});
+            << assignText({QStringLiteral("\ttxPaid.text = !Is_Paid")});
         QTest::newRow("no columns") << FieldDescriptors() << key << false << assignText({});
         QTest::newRow("no key column")
             << fields({{"O_No", 3}}) << QString() << false

@@ -78,9 +78,9 @@ private slots:
                            QStringLiteral("\t!Rate = val(txRate.text)"),
                            QStringLiteral("\t!Net = val(txNet.text)"),
                            QStringLiteral("\t!Po_Item_Code = trim(txItem_Code.text)")});
-        QTest::newRow("boolean from a check box")
+        QTest::newRow("boolean from a text box")
             << table << key << fields({{"Is_Paid", 11}}) << false
-            << updateText({QStringLiteral("\t!Is_Paid = chkPaid.Value")});
+            << updateText({QStringLiteral("\t!Is_Paid = txPaid.text")});
         QTest::newRow("empty base name")
             << table << key << fields({{"Code_", 202}}) << false
             << updateText({QStringLiteral("\t!Code_ = trim(tx.text)")});
