@@ -7,9 +7,9 @@
 #include "browser/paneops.h"
 #include "platform/prompts.h"
 #include "platform/textpane.h"
-#include "shell/windowservices.h"
-#include "shell/windowstate.h"
 #include "ui_frmmain.h"
+#include "window/windowservices.h"
+#include "window/windowstate.h"
 
 namespace tabrix::browser {
 
@@ -24,8 +24,8 @@ QString currentText(const QListWidget* list) {
 
 }  // namespace
 
-SchemaBrowser::SchemaBrowser(shell::WindowState& state, Ui::frmMain& ui,
-                             shell::WindowServices& services, QObject* parent)
+SchemaBrowser::SchemaBrowser(window::WindowState& state, Ui::frmMain& ui,
+                             window::WindowServices& services, QObject* parent)
     : QObject(parent), state_(state), ui_(ui), services_(services) {}
 
 IdentifierStyle SchemaBrowser::identifierStyle() const {

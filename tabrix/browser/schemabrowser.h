@@ -3,7 +3,7 @@
 #include <QObject>
 
 #include "browser/identifiers.h"
-#include "shell/windowparts.h"
+#include "window/windowparts.h"
 
 class QListWidget;
 
@@ -15,7 +15,7 @@ class SchemaBrowser : public QObject {
     Q_OBJECT
 
 public:
-    SchemaBrowser(shell::WindowState& state, Ui::frmMain& ui, shell::WindowServices& services,
+    SchemaBrowser(window::WindowState& state, Ui::frmMain& ui, window::WindowServices& services,
                   QObject* parent = nullptr);
 
     void BuildTableList();
@@ -38,9 +38,9 @@ public:
 private:
     void fillTableList();
 
-    shell::WindowState& state_;
+    window::WindowState& state_;
     Ui::frmMain& ui_;
-    shell::WindowServices& services_;
+    window::WindowServices& services_;
 };
 
 }  // namespace tabrix::browser

@@ -4,9 +4,9 @@
 #include "browser/schemabrowser.h"
 #include "platform/prompts.h"
 #include "platform/textpane.h"
-#include "shell/windowservices.h"
-#include "shell/windowstate.h"
 #include "ui_frmmain.h"
+#include "window/windowservices.h"
+#include "window/windowstate.h"
 
 namespace tabrix::browser {
 
@@ -17,8 +17,8 @@ constexpr int kCodeManagerTab = 1;
 
 }  // namespace
 
-StatementBuilders::StatementBuilders(shell::WindowState& state, Ui::frmMain& ui,
-                                     shell::WindowServices& services, const SchemaBrowser& browser,
+StatementBuilders::StatementBuilders(window::WindowState& state, Ui::frmMain& ui,
+                                     window::WindowServices& services, const SchemaBrowser& browser,
                                      QObject* parent)
     : QObject(parent), state_(state), ui_(ui), services_(services), browser_(browser) {}
 

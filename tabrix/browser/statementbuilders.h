@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "shell/windowparts.h"
+#include "window/windowparts.h"
 
 namespace tabrix::browser {
 
@@ -12,7 +12,7 @@ class StatementBuilders : public QObject {
     Q_OBJECT
 
 public:
-    StatementBuilders(shell::WindowState& state, Ui::frmMain& ui, shell::WindowServices& services,
+    StatementBuilders(window::WindowState& state, Ui::frmMain& ui, window::WindowServices& services,
                       const SchemaBrowser& browser, QObject* parent = nullptr);
 
     void cdBldSel_Fields_Click();
@@ -25,9 +25,9 @@ public:
     QString BuildFieldList(const QString& sSepString) const;
 
 private:
-    shell::WindowState& state_;
+    window::WindowState& state_;
     Ui::frmMain& ui_;
-    shell::WindowServices& services_;
+    window::WindowServices& services_;
     const SchemaBrowser& browser_;
 };
 

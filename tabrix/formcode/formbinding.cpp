@@ -9,9 +9,9 @@
 #include "formcode/probe.h"
 #include "platform/prompts.h"
 #include "platform/textpane.h"
-#include "shell/windowservices.h"
-#include "shell/windowstate.h"
 #include "ui_frmmain.h"
+#include "window/windowservices.h"
+#include "window/windowstate.h"
 
 namespace tabrix::formcode {
 
@@ -32,8 +32,8 @@ db::Result OpenRecordset(const QString& statement, const QString& connectionStri
     return connection->execute(statement, describeOnly);
 }
 
-FormBinding::FormBinding(shell::WindowState& state, Ui::frmMain& ui,
-                         shell::WindowServices& services, const browser::SchemaBrowser& browser,
+FormBinding::FormBinding(window::WindowState& state, Ui::frmMain& ui,
+                         window::WindowServices& services, const browser::SchemaBrowser& browser,
                          const browser::StatementBuilders& builders, QObject* parent)
     : QObject(parent),
       state_(state),

@@ -3,7 +3,7 @@
 #include <QObject>
 
 #include "db/result.h"
-#include "shell/windowparts.h"
+#include "window/windowparts.h"
 
 namespace tabrix::formcode {
 
@@ -17,7 +17,7 @@ class FormBinding : public QObject {
     Q_OBJECT
 
 public:
-    FormBinding(shell::WindowState& state, Ui::frmMain& ui, shell::WindowServices& services,
+    FormBinding(window::WindowState& state, Ui::frmMain& ui, window::WindowServices& services,
                 const browser::SchemaBrowser& browser, const browser::StatementBuilders& builders,
                 QObject* parent = nullptr);
 
@@ -28,9 +28,9 @@ private:
     enum class Generator { Assign, Update };
     void generate(Generator generator);
 
-    shell::WindowState& state_;
+    window::WindowState& state_;
     Ui::frmMain& ui_;
-    shell::WindowServices& services_;
+    window::WindowServices& services_;
     const browser::SchemaBrowser& browser_;
     const browser::StatementBuilders& builders_;
 };

@@ -2,12 +2,12 @@
 
 #include "panetools/expressiontools.h"
 #include "platform/textpane.h"
-#include "shell/windowservices.h"
 #include "ui_frmmain.h"
+#include "window/windowservices.h"
 
 namespace tabrix::panetools {
 
-ExpressionToolbar::ExpressionToolbar(Ui::frmMain& ui, shell::WindowServices& services,
+ExpressionToolbar::ExpressionToolbar(Ui::frmMain& ui, window::WindowServices& services,
                                      QObject* parent)
     : QObject(parent), ui_(ui), services_(services) {}
 

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "shell/windowparts.h"
+#include "window/windowparts.h"
 
 namespace tabrix::panetools {
 
@@ -11,7 +11,7 @@ class ExpressionToolbar : public QObject {
     Q_OBJECT
 
 public:
-    ExpressionToolbar(Ui::frmMain& ui, shell::WindowServices& services, QObject* parent = nullptr);
+    ExpressionToolbar(Ui::frmMain& ui, window::WindowServices& services, QObject* parent = nullptr);
 
     void cdPrefix_Click();
     void cdSuffix_Click();
@@ -20,7 +20,7 @@ public:
 
 private:
     Ui::frmMain& ui_;
-    shell::WindowServices& services_;
+    window::WindowServices& services_;
 };
 
 }  // namespace tabrix::panetools

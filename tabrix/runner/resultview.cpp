@@ -6,9 +6,9 @@
 
 #include "db/rowset.h"
 #include "platform/prompts.h"
-#include "shell/windowservices.h"
-#include "shell/windowstate.h"
 #include "ui_frmmain.h"
+#include "window/windowservices.h"
+#include "window/windowstate.h"
 
 namespace tabrix::runner {
 
@@ -25,8 +25,8 @@ QString noRowSetStatus() {
     return QStringLiteral(" No row set: run a statement that returns rows first");
 }
 
-ResultView::ResultView(shell::WindowState& state, Ui::frmMain& ui, shell::WindowServices& services,
-                       QObject* parent)
+ResultView::ResultView(window::WindowState& state, Ui::frmMain& ui,
+                       window::WindowServices& services, QObject* parent)
     : QObject(parent), state_(state), ui_(ui), services_(services) {
     ui_.dg_Main->setModel(&model_);
     ui_.dg_Main->setEditTriggers(QAbstractItemView::NoEditTriggers);

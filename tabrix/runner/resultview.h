@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "runner/rowsetmodel.h"
-#include "shell/windowparts.h"
+#include "window/windowparts.h"
 
 namespace tabrix::runner {
 
@@ -16,7 +16,7 @@ class ResultView : public QObject {
     Q_OBJECT
 
 public:
-    ResultView(shell::WindowState& state, Ui::frmMain& ui, shell::WindowServices& services,
+    ResultView(window::WindowState& state, Ui::frmMain& ui, window::WindowServices& services,
                QObject* parent = nullptr);
 
     RowSetModel& model() { return model_; }
@@ -36,9 +36,9 @@ public:
     void FlexMain_Click(int row, int column);
 
 private:
-    shell::WindowState& state_;
+    window::WindowState& state_;
     Ui::frmMain& ui_;
-    shell::WindowServices& services_;
+    window::WindowServices& services_;
     RowSetModel model_;
 };
 

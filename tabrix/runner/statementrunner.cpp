@@ -11,9 +11,9 @@
 #include "platform/textpane.h"
 #include "runner/panerun.h"
 #include "runner/resultview.h"
-#include "shell/windowservices.h"
-#include "shell/windowstate.h"
 #include "ui_frmmain.h"
+#include "window/windowservices.h"
+#include "window/windowstate.h"
 
 namespace tabrix::runner {
 
@@ -23,8 +23,8 @@ constexpr qint64 kProgressEveryMsecs = 200;
 
 }  // namespace
 
-StatementRunner::StatementRunner(shell::WindowState& state, Ui::frmMain& ui,
-                                 shell::WindowServices& services, ResultView& view,
+StatementRunner::StatementRunner(window::WindowState& state, Ui::frmMain& ui,
+                                 window::WindowServices& services, ResultView& view,
                                  const browser::SchemaBrowser& browser,
                                  const browser::StatementBuilders& builders, QObject* parent)
     : QObject(parent),

@@ -2,7 +2,7 @@
 
 #include <QObject>
 #include <QString>
-#include "shell/windowparts.h"
+#include "window/windowparts.h"
 
 namespace tabrix::db {
 struct Result;
@@ -18,7 +18,7 @@ class StatementRunner : public QObject {
     Q_OBJECT
 
 public:
-    StatementRunner(shell::WindowState& state, Ui::frmMain& ui, shell::WindowServices& services,
+    StatementRunner(window::WindowState& state, Ui::frmMain& ui, window::WindowServices& services,
                     ResultView& view, const browser::SchemaBrowser& browser,
                     const browser::StatementBuilders& builders, QObject* parent = nullptr);
 
@@ -36,9 +36,9 @@ private:
     db::Result execute(const QString& sql);
     QString dataViewStatement() const;
 
-    shell::WindowState& state_;
+    window::WindowState& state_;
     Ui::frmMain& ui_;
-    shell::WindowServices& services_;
+    window::WindowServices& services_;
     ResultView& view_;
     const browser::SchemaBrowser& browser_;
     const browser::StatementBuilders& builders_;

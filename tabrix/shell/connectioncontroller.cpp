@@ -19,7 +19,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 }  // namespace
 
-ConnectionController::ConnectionController(WindowState& state, Ui::frmMain& ui,
+ConnectionController::ConnectionController(window::WindowState& state, Ui::frmMain& ui,
                                            platform::Prompts& prompts, QObject* parent)
     : QObject(parent), state_(state), ui_(ui), prompts_(prompts) {}
 

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "db/dberror.h"
-#include "shell/windowparts.h"
-#include "shell/windowstate.h"
+#include "window/windowparts.h"
+#include "window/windowstate.h"
 
 namespace tabrix::shell {
 
@@ -18,7 +18,7 @@ class ConnectionController : public QObject {
     Q_OBJECT
 
 public:
-    ConnectionController(WindowState& state, Ui::frmMain& ui, platform::Prompts& prompts,
+    ConnectionController(window::WindowState& state, Ui::frmMain& ui, platform::Prompts& prompts,
                          QObject* parent = nullptr);
 
     // True when cnMain is open on gsConnstring; otherwise the user has been told why (but
@@ -48,7 +48,7 @@ private:
     void emptyLists(bool fieldsToo);
     QString dataSourceText() const;
 
-    WindowState& state_;
+    window::WindowState& state_;
     Ui::frmMain& ui_;
     platform::Prompts& prompts_;
     QString providerName_;  // the provider chosen for the connection string of this run

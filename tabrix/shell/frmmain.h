@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "shell/startoptions.h"
-#include "shell/windowservices.h"
-#include "shell/windowstate.h"
+#include "window/windowservices.h"
+#include "window/windowstate.h"
 
 class QSystemTrayIcon;
 
@@ -40,7 +40,7 @@ class StatusPanels;
 
 // The main window: it owns the widgets and the shared state, and wires each subsystem's
 // handlers to its controls.
-class frmMain : public QMainWindow, public WindowServices {
+class frmMain : public QMainWindow, public window::WindowServices {
     Q_OBJECT
 
 public:
@@ -55,7 +55,7 @@ public:
     void ShowStatus(const QString& sMsg, bool bSkipMessage = false) override;
     platform::Prompts& prompts() override { return prompts_; }
 
-    WindowState& state() { return state_; }
+    window::WindowState& state() { return state_; }
     Ui::frmMain& ui() { return *ui_; }
     ConnectionController& connection() { return *connection_; }
     browser::SchemaBrowser& schemaBrowser() { return *browser_; }
@@ -84,7 +84,7 @@ private:
     std::unique_ptr<Ui::frmMain> ui_;
     platform::Prompts& prompts_;
     StartOptions options_;
-    WindowState state_;
+    window::WindowState state_;
     std::unique_ptr<StatusPanels> status_;
     std::unique_ptr<FormColor> formColor_;
     ConnectionController* connection_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "shell/windowparts.h"
+#include "window/windowparts.h"
 
 namespace tabrix::transfer {
 

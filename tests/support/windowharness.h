@@ -18,7 +18,7 @@ struct WindowHarness {
     shell::frmMain window;
 
     Ui::frmMain& ui() { return window.ui(); }
-    shell::WindowState& state() { return window.state(); }
+    window::WindowState& state() { return window.state(); }
     // Makes the named table current (and selected), as a click would.
     void clickTable(const QString& name);
     // Selects exactly these fields, as clicks would.

@@ -8,7 +8,7 @@
 #include "db/connection.h"
 #include "db/rowset.h"
 
-namespace tabrix::shell {
+namespace tabrix::window {
 
 // What the window's common file dialog remembers between uses.
 struct FileDialogState {
@@ -38,4 +38,4 @@ struct WindowState {
     bool gbInTray = false;
 };
 
-}  // namespace tabrix::shell
+}  // namespace tabrix::window

@@ -10,10 +10,10 @@ namespace tabrix::platform {
 class Prompts;
 }
 
-namespace tabrix::shell {
+namespace tabrix::window {
 struct WindowState;
 class WindowServices;
-}  // namespace tabrix::shell
+}  // namespace tabrix::window
 
 namespace tabrix::browser {
 class SchemaBrowser;

@@ -6,7 +6,7 @@ namespace tabrix::platform {
 class Prompts;
 }
 
-namespace tabrix::shell {
+namespace tabrix::window {
 
 // What the main window offers every subsystem's handlers.
 class WindowServices {
@@ -19,4 +19,4 @@ public:
     virtual platform::Prompts& prompts() = 0;
 };
 
-}  // namespace tabrix::shell
+}  // namespace tabrix::window
