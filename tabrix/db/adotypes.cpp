@@ -45,7 +45,11 @@ constexpr TypeMapping kMappings[] = {
 
 }  // namespace
 
-int adoTypeFromSql(int sqlType, bool isUnsigned) {
+int adoTypeFromSql(int sqlType, bool isUnsigned, qulonglong columnSize) {
+    // mdbtools describes an Access Single as a FLOAT of 4 bytes.
+    if (sqlType == SQL_FLOAT && columnSize == 4) {
+        return AdoType::Single;
+    }
     for (const TypeMapping& mapping : kMappings) {
         if (mapping.sqlType == sqlType) {
             return isUnsigned ? mapping.unsignedAdo : mapping.signedAdo;

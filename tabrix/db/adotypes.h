@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace tabrix::db {
 
 // ADO DataTypeEnum codes: the generators and templates classify columns by these numbers.
@@ -37,8 +39,8 @@ inline constexpr int VarBinary = 204;
 inline constexpr int LongVarBinary = 205;
 }  // namespace AdoType
 
-// The one place that maps an ODBC SQL type (and its unsigned flag) to the ADO type code.
-// Types without an ADO counterpart give AdoType::Variant.
-int adoTypeFromSql(int sqlType, bool isUnsigned);
+// The one place that maps an ODBC SQL type (with its unsigned flag and column size) to the
+// ADO type code. Types without an ADO counterpart give AdoType::Variant.
+int adoTypeFromSql(int sqlType, bool isUnsigned, qulonglong columnSize = 0);
 
 }  // namespace tabrix::db

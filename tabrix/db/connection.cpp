@@ -16,6 +16,17 @@ QString textBefore(const QByteArray& buffer, qsizetype reportedLength) {
     return QString::fromUtf8(buffer.constData(), qstrnlen(buffer.constData(), limit));
 }
 
+DriverFamily familyOf(const Connection& connection) {
+    if (connection.driverName().contains(QLatin1String("sqlite"), Qt::CaseInsensitive)) {
+        return DriverFamily::Sqlite;
+    }
+    // mdbtools gives no driver name, only its DBMS name.
+    if (connection.dbmsName().compare(QLatin1String("MDBTOOLS"), Qt::CaseInsensitive) == 0) {
+        return DriverFamily::Mdbtools;
+    }
+    return DriverFamily::Standard;
+}
+
 Result collect(Statement& statement, const FetchOptions& options) {
     Result result;
     do {
@@ -46,7 +57,7 @@ Result collect(Statement& statement, const FetchOptions& options) {
 
 std::unique_ptr<Connection> Connection::open(const QString& connectionString, DbError* error) {
     auto connection = connect(connectionString, error);
-    if (connection && connection->sqliteDriver_ &&
+    if (connection && connection->family_ == DriverFamily::Sqlite &&
         !connectionString.contains(QLatin1String("StepAPI"), Qt::CaseInsensitive)) {
         // Left to itself the SQLite driver copies a whole result into memory before handing
         // out its first row; in step mode it reads rows from SQLite as they are fetched.
@@ -83,8 +94,7 @@ std::unique_ptr<Connection> Connection::connect(const QString& connectionString,
             connection->completed_ =
                 detail::fromSqlText(detail::sqlChars(completed),
                                     qMin<qsizetype>(completedLength, completed.size() - 1));
-            connection->sqliteDriver_ =
-                connection->driverName().contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
+            connection->family_ = familyOf(*connection);
             return connection;
         }
         failure = detail::diagnostics(SQL_HANDLE_DBC, dbc);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "db/driverfamily.h"
 #include "db/odbchandles.h"
 #include "db/result.h"
 
@@ -34,8 +35,7 @@ public:
     Result tables() const;
 
     SQLHDBC handle() const { return handle_.get(); }
-    // The SQLite ODBC driver, whose narrow text is always UTF-8.
-    bool isSqliteDriver() const { return sqliteDriver_; }
+    DriverFamily family() const { return family_; }
 
 private:
     Connection() = default;
@@ -44,7 +44,7 @@ private:
 
     detail::OdbcHandle handle_;
     bool connected_ = false;
-    bool sqliteDriver_ = false;
+    DriverFamily family_ = DriverFamily::Standard;
     QString completed_;
 };
 

@@ -1,6 +1,9 @@
 #include "db/rowreader.h"
 
-#include <cstring>
+#include <cctype>
+#include <charconv>
+#include <iterator>
+#include <optional>
 
 #include "db/isodatetime.h"
 #include "db/textcodec.h"
@@ -11,19 +14,22 @@ namespace {
 
 using FetchAs = RowReader::FetchAs;
 
-FetchAs fetchAsFor(const Column& column) {
+// How a column is read when its driver delivers what it describes.
+FetchAs naturalFetch(const Column& column, bool wideIntegers) {
     switch (column.sqlType) {
-        // Some drivers (mdbtools) convert no integer to SQL_C_SBIGINT: what fits 32 bits
-        // is read as such.
         case SQL_TINYINT:
         case SQL_SMALLINT:
             return FetchAs::Integer32;
         case SQL_INTEGER:
-            return column.isUnsigned ? FetchAs::Integer : FetchAs::Integer32;
+            // Read as 64 bits: an unsigned or SQLite INTEGER does not fit 32.
+            return wideIntegers ? FetchAs::Integer : FetchAs::Integer32;
         case SQL_BIGINT:
             return column.isUnsigned ? FetchAs::Unsigned : FetchAs::Integer;
         case SQL_REAL:
+            return FetchAs::Single;
         case SQL_FLOAT:
+            // mdbtools describes an Access Single so, and writes 4 bytes for it.
+            return column.size == 4 ? FetchAs::Single : FetchAs::Double;
         case SQL_DOUBLE:
             return FetchAs::Double;
         case SQL_BIT:
@@ -49,20 +55,37 @@ FetchAs fetchAsFor(const Column& column) {
     }
 }
 
-bool isFixed(FetchAs kind) {
-    return kind != FetchAs::Decimal && kind != FetchAs::Bytes && kind != FetchAs::Text &&
-           kind != FetchAs::DateText;
+FetchAs fetchAsFor(const Column& column, DriverFamily family) {
+    const FetchAs natural = naturalFetch(column, family != DriverFamily::Mdbtools);
+    const bool dateOrTime =
+        natural == FetchAs::Date || natural == FetchAs::Time || natural == FetchAs::DateTime;
+    if (family == DriverFamily::Sqlite) {
+        if (natural == FetchAs::Boolean) {
+            return FetchAs::BooleanText;
+        }
+        if (dateOrTime) {
+            return FetchAs::DateText;
+        }
+        return natural == FetchAs::Text || natural == FetchAs::Bytes ? natural
+                                                                     : FetchAs::NumberText;
+    }
+    if (family == DriverFamily::Mdbtools && dateOrTime) {
+        return FetchAs::DateText;
+    }
+    return natural;
 }
 
 bool isTextual(FetchAs kind) {
-    return kind == FetchAs::Text || kind == FetchAs::DateText;
+    return kind == FetchAs::Text || kind == FetchAs::DateText || kind == FetchAs::NumberText ||
+           kind == FetchAs::BooleanText;
 }
 
-bool isDateOrTime(FetchAs kind) {
-    return kind == FetchAs::Date || kind == FetchAs::Time || kind == FetchAs::DateTime;
+bool isFixed(FetchAs kind) {
+    return kind != FetchAs::Decimal && kind != FetchAs::Bytes && !isTextual(kind);
 }
 
-constexpr SQLULEN kLongestDateText = 40;
+// Room for the text of any date, time or number a driver writes.
+constexpr std::size_t kLongestTypedText = 64;
 
 SQLSMALLINT fixedCType(FetchAs kind) {
     switch (kind) {
@@ -72,6 +95,8 @@ SQLSMALLINT fixedCType(FetchAs kind) {
             return SQL_C_SBIGINT;
         case FetchAs::Unsigned:
             return SQL_C_UBIGINT;
+        case FetchAs::Single:
+            return SQL_C_FLOAT;
         case FetchAs::Double:
             return SQL_C_DOUBLE;
         case FetchAs::Boolean:
@@ -96,29 +121,65 @@ std::size_t textBufferBytes(const Column& column, std::size_t bytesPerCharacter)
     return (column.size + 1) * bytesPerCharacter;
 }
 
-bool isTruncated(SQLHSTMT statement) {
-    SQLCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    SQLCHAR text[8];
-    return SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, statement, 1, state, &native, text,
-                                       sizeof text, &length)) &&
-           QByteArrayView(reinterpret_cast<const char*>(state)) == "01004";
+std::optional<qint64> integerFrom(QByteArrayView text) {
+    qint64 value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, failure] = std::from_chars(text.data(), end, value);
+    return failure == std::errc() && stop == end && !text.isEmpty() ? std::optional(value)
+                                                                    : std::nullopt;
+}
+
+// A number as SQL writes one: digits with a sign, a point and an exponent; not "inf" or
+// "nan", which from_chars would also take.
+std::optional<double> realFrom(QByteArrayView text) {
+    if (text.isEmpty() || !(std::isdigit(static_cast<unsigned char>(text.front())) ||
+                            text.front() == '-' || text.front() == '.')) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, failure] = std::from_chars(text.data(), end, value);
+    return failure == std::errc() && stop == end ? std::optional(value) : std::nullopt;
+}
+
+// The double whose shortest text is that of the float: 0.15f reads as 0.15, not as
+// 0.15000000596046448.
+double shortestDouble(float value) {
+    char text[32];
+    const auto written = std::to_chars(std::begin(text), std::end(text), value);
+    double result = value;
+    std::from_chars(std::begin(text), written.ptr, result);
+    return result;
+}
+
+QByteArray dateText(const SQL_DATE_STRUCT& date) {
+    return QString::asprintf("%04d-%02u-%02u", date.year, date.month, date.day).toLatin1();
+}
+
+QByteArray timeText(const SQL_TIME_STRUCT& time) {
+    return QString::asprintf("%02u:%02u:%02u", time.hour, time.minute, time.second).toLatin1();
+}
+
+QByteArray stampText(const SQL_TIMESTAMP_STRUCT& stamp) {
+    return QString::asprintf("%04d-%02u-%02u %02u:%02u:%02u", stamp.year, stamp.month, stamp.day,
+                             stamp.hour, stamp.minute, stamp.second)
+        .toLatin1();
 }
 
 }  // namespace
 
 RowReader::RowReader(SQLHSTMT statement, RowSet& rows, Options options)
-    : statement_(statement), rows_(rows), narrowTextIsUtf8_(options.narrowTextIsUtf8) {
+    : statement_(statement),
+      rows_(rows),
+      // SQLite's narrow text is UTF-8, and mdbtools fails on some tables when asked for wide
+      // text; its narrow text is UTF-8 as well.
+      narrowTextIsUtf8_(options.family != DriverFamily::Standard) {
     const int count = rows.columnCount();
     bound_.resize(count);
     boundText_.resize(count);
     isBound_.resize(count, false);
     for (int column = 0; column < count; ++column) {
-        plan_.push_back(fetchAsFor(rows.columns().at(column)));
-        if (narrowTextIsUtf8_ && isDateOrTime(plan_[column])) {
-            plan_[column] = FetchAs::DateText;
-        }
+        plan_.push_back(fetchAsFor(rows.columns().at(column), options.family));
         const auto number = static_cast<SQLUSMALLINT>(column + 1);
         if (options.bindFixedColumns && isFixed(plan_[column])) {
             FixedValue& value = bound_[column];
@@ -127,9 +188,9 @@ RowReader::RowReader(SQLHSTMT statement, RowSet& rows, Options options)
                                          sizeof value, &value.indicator));
         } else if (options.bindShortText && isTextual(plan_[column])) {
             // UTF-8 takes up to 4 bytes a character, UTF-16 up to 2 units of 2 bytes.
-            const std::size_t bytes = plan_[column] == FetchAs::DateText
-                                          ? kLongestDateText
-                                          : textBufferBytes(rows.columns().at(column), 4);
+            const std::size_t bytes = plan_[column] == FetchAs::Text
+                                          ? textBufferBytes(rows.columns().at(column), 4)
+                                          : kLongestTypedText;
             if (bytes > 0) {
                 BoundText& text = boundText_[column];
                 text.buffer.resize(bytes);
@@ -169,6 +230,8 @@ bool RowReader::readUnbound(int column) {
             return readPieces(column, SQL_C_BINARY, 0);
         case FetchAs::Text:
         case FetchAs::DateText:
+        case FetchAs::NumberText:
+        case FetchAs::BooleanText:
             return readPieces(column, textCType(column), textTerminator(column));
         default: {
             FixedValue value{};
@@ -199,7 +262,7 @@ bool RowReader::readBoundText(int column) {
 }
 
 SQLSMALLINT RowReader::textCType(int column) const {
-    return narrowTextIsUtf8_ || plan_[column] == FetchAs::DateText ? SQL_C_CHAR : SQL_C_WCHAR;
+    return narrowTextIsUtf8_ || plan_[column] != FetchAs::Text ? SQL_C_CHAR : SQL_C_WCHAR;
 }
 
 std::size_t RowReader::textTerminator(int column) const {
@@ -220,24 +283,37 @@ void RowReader::storeFixed(int column, const FixedValue& value) {
         case FetchAs::Unsigned:
             rows_.setUnsigned(column, value.unsignedInteger);
             break;
+        case FetchAs::Single:
+            rows_.setDouble(column, shortestDouble(value.single));
+            break;
         case FetchAs::Double:
             rows_.setDouble(column, value.real);
             break;
         case FetchAs::Boolean:
             rows_.setBoolean(column, value.bit != 0);
             break;
-        case FetchAs::Date:
-            rows_.setDate(column, QDate(value.date.year, value.date.month, value.date.day));
+        // A date the driver could not make a real one of is shown as it came, never as
+        // another date.
+        case FetchAs::Date: {
+            const QDate date(value.date.year, value.date.month, value.date.day);
+            date.isValid() ? rows_.setDate(column, date)
+                           : rows_.setUtf8(column, dateText(value.date));
             break;
-        case FetchAs::Time:
-            rows_.setTime(column, QTime(value.time.hour, value.time.minute, value.time.second));
+        }
+        case FetchAs::Time: {
+            const QTime time(value.time.hour, value.time.minute, value.time.second);
+            time.isValid() ? rows_.setTime(column, time)
+                           : rows_.setUtf8(column, timeText(value.time));
             break;
+        }
         case FetchAs::DateTime: {
             constexpr SQLUINTEGER kNanosPerMilli = 1000000;
             const SQL_TIMESTAMP_STRUCT& stamp = value.stamp;
-            rows_.setDateTime(column, QDate(stamp.year, stamp.month, stamp.day),
-                              QTime(stamp.hour, stamp.minute, stamp.second,
-                                    static_cast<int>(stamp.fraction / kNanosPerMilli)));
+            const QDate date(stamp.year, stamp.month, stamp.day);
+            const QTime time(stamp.hour, stamp.minute, stamp.second,
+                             static_cast<int>(stamp.fraction / kNanosPerMilli));
+            date.isValid() && time.isValid() ? rows_.setDateTime(column, date, time)
+                                             : rows_.setUtf8(column, stampText(stamp));
             break;
         }
         default:
@@ -246,43 +322,63 @@ void RowReader::storeFixed(int column, const FixedValue& value) {
 }
 
 // Character data ends every piece with a terminator of terminatorSize bytes. Most values fit
-// the buffer at once; longer ones are gathered piece by piece.
+// the buffer at once; the rest of a longer one is read in one more call.
 bool RowReader::readPieces(int column, SQLSMALLINT cType, std::size_t terminatorSize) {
+    SQLLEN indicator = 0;
+    const SQLRETURN rc =
+        SQLGetData(statement_, static_cast<SQLUSMALLINT>(column + 1), cType, buffer_.data(),
+                   static_cast<SQLLEN>(buffer_.size()), &indicator);
+    if (rc == SQL_NO_DATA) {
+        storeVariable(column, cType, buffer_.data(), 0);
+        return true;
+    }
+    if (!SQL_SUCCEEDED(rc)) {
+        return false;
+    }
+    if (indicator == SQL_NULL_DATA) {
+        return true;
+    }
     const std::size_t room = buffer_.size() - terminatorSize;
-    std::size_t total = 0;
-    for (;;) {
+    // Whatever the return code says (mdbtools reports no truncation), a length beyond the
+    // buffer means that the buffer holds only the first part.
+    if (indicator != SQL_NO_TOTAL && static_cast<std::size_t>(indicator) <= room) {
+        storeVariable(column, cType, buffer_.data(), static_cast<std::size_t>(indicator));
+        return true;
+    }
+    return readRemainder(column, cType, terminatorSize, indicator);
+}
+
+// The buffer holds the first part of a longer value; firstIndicator is the length the driver
+// gave for the whole, or SQL_NO_TOTAL. Never more than that length is taken.
+bool RowReader::readRemainder(int column, SQLSMALLINT cType, std::size_t terminatorSize,
+                              SQLLEN firstIndicator) {
+    const bool lengthKnown = firstIndicator != SQL_NO_TOTAL;
+    const auto whole = static_cast<std::size_t>(firstIndicator);
+    std::size_t total = buffer_.size() - terminatorSize;
+    pieces_.assign(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(total));
+    while (!lengthKnown || total < whole) {
+        const std::size_t ask =
+            (lengthKnown ? whole - total : qMax<std::size_t>(total, buffer_.size())) +
+            terminatorSize;
+        pieces_.resize(total + ask);
         SQLLEN indicator = 0;
         const SQLRETURN rc =
-            SQLGetData(statement_, static_cast<SQLUSMALLINT>(column + 1), cType, buffer_.data(),
-                       static_cast<SQLLEN>(buffer_.size()), &indicator);
+            SQLGetData(statement_, static_cast<SQLUSMALLINT>(column + 1), cType,
+                       pieces_.data() + total, static_cast<SQLLEN>(ask), &indicator);
         if (rc == SQL_NO_DATA) {
             break;
         }
         if (!SQL_SUCCEEDED(rc)) {
             return false;
         }
-        if (indicator == SQL_NULL_DATA) {
-            return true;
-        }
-        const bool more =
-            rc == SQL_SUCCESS_WITH_INFO &&
-            (indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) > room) &&
-            isTruncated(statement_);
-        const std::size_t got = more ? room : static_cast<std::size_t>(indicator);
-        if (total == 0 && !more) {
-            storeVariable(column, cType, buffer_.data(), got);
-            return true;
-        }
-        if (pieces_.size() < total + got) {
-            pieces_.resize(total + got);
-        }
-        std::memcpy(pieces_.data() + total, buffer_.data(), got);
-        total += got;
-        if (!more) {
+        const std::size_t room = ask - terminatorSize;
+        const bool cut = indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) > room;
+        total += cut ? room : static_cast<std::size_t>(indicator);
+        if (!cut) {
             break;
         }
     }
-    storeVariable(column, cType, pieces_.data(), total);
+    storeVariable(column, cType, pieces_.data(), lengthKnown ? qMin(total, whole) : total);
     return true;
 }
 
@@ -296,8 +392,19 @@ void RowReader::storeVariable(int column, SQLSMALLINT cType, const char* data, s
         const qsizetype written =
             utf16ToUtf8(reinterpret_cast<const char16_t*>(data), units, utf8_.data());
         rows_.setUtf8(column, QByteArrayView(utf8_.data(), written));
-    } else if (plan_[column] == FetchAs::DateText) {
-        const QByteArrayView text(data, length);
+    } else if (cType == SQL_C_BINARY) {
+        rows_.setBytes(column, QByteArrayView(data, length));
+    } else if (plan_[column] == FetchAs::Decimal) {
+        rows_.setDecimal(column, QByteArrayView(data, length));
+    } else if (plan_[column] == FetchAs::Text) {
+        rows_.setUtf8(column, QByteArrayView(data, length));
+    } else {
+        storeTyped(column, QByteArrayView(data, length));
+    }
+}
+
+void RowReader::storeTyped(int column, QByteArrayView text) {
+    if (plan_[column] == FetchAs::DateText) {
         const auto parsed = parseIsoDateTime(text);
         if (!parsed) {
             rows_.setUtf8(column, text);
@@ -308,12 +415,16 @@ void RowReader::storeVariable(int column, SQLSMALLINT cType, const char* data, s
         } else {
             rows_.setDateTime(column, parsed->date, parsed->time);
         }
-    } else if (cType == SQL_C_CHAR && plan_[column] == FetchAs::Decimal) {
-        rows_.setDecimal(column, QByteArrayView(data, length));
-    } else if (cType == SQL_C_CHAR) {
-        rows_.setUtf8(column, QByteArrayView(data, length));
+        return;
+    }
+    if (plan_[column] == FetchAs::BooleanText && (text == "0" || text == "1")) {
+        rows_.setBoolean(column, text == "1");
+    } else if (const auto integer = integerFrom(text)) {
+        rows_.setInteger(column, *integer);
+    } else if (const auto real = realFrom(text)) {
+        rows_.setDouble(column, *real);
     } else {
-        rows_.setBytes(column, QByteArrayView(data, length));
+        rows_.setUtf8(column, text);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "db/driverfamily.h"
 #include "db/odbchandles.h"
 #include "db/rowset.h"
 
@@ -18,9 +19,7 @@ public:
     struct Options {
         bool bindFixedColumns = false;
         bool bindShortText = false;
-        // The driver's narrow text is UTF-8 (SQLite's is): read it as such, saving the
-        // driver's conversion to UTF-16 and ours back.
-        bool narrowTextIsUtf8 = false;
+        DriverFamily family = DriverFamily::Standard;
     };
     RowReader(SQLHSTMT statement, RowSet& rows, Options options);
     ~RowReader();
@@ -34,6 +33,7 @@ public:
         Integer32,
         Integer,
         Unsigned,
+        Single,
         Double,
         Boolean,
         Date,
@@ -42,13 +42,18 @@ public:
         Decimal,
         Bytes,
         Text,
-        DateText  // a date kept as text (SQLite): read as text, taken as a date when it is one
+        // Read as the driver's text and typed from it: a date when it is one, a number when
+        // it is one, true or false for "1" and "0"; anything else stays the text it is.
+        DateText,
+        NumberText,
+        BooleanText
     };
     struct FixedValue {
         union {
             SQLINTEGER integer32;
             SQLBIGINT integer;
             SQLUBIGINT unsignedInteger;
+            SQLREAL single;
             SQLDOUBLE real;
             unsigned char bit;
             SQL_DATE_STRUCT date;
@@ -64,8 +69,11 @@ private:
     SQLSMALLINT textCType(int column) const;
     std::size_t textTerminator(int column) const;
     bool readPieces(int column, SQLSMALLINT cType, std::size_t terminatorSize);
+    bool readRemainder(int column, SQLSMALLINT cType, std::size_t terminatorSize,
+                       SQLLEN firstIndicator);
     void storeFixed(int column, const FixedValue& value);
     void storeVariable(int column, SQLSMALLINT cType, const char* data, std::size_t size);
+    void storeTyped(int column, QByteArrayView text);
 
     SQLHSTMT statement_;
     RowSet& rows_;

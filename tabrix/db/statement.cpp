@@ -7,7 +7,7 @@
 namespace tabrix::db {
 
 Statement::Statement(const Connection& connection)
-    : connectionHandle_(connection.handle()), narrowTextIsUtf8_(connection.isSqliteDriver()) {
+    : connectionHandle_(connection.handle()), family_(connection.family()) {
     handle_ = detail::OdbcHandle::allocate(SQL_HANDLE_STMT, connection.handle(), &error_);
 }
 
@@ -71,7 +71,7 @@ Columns Statement::describeColumns() {
         const bool integral = sqlType == SQL_TINYINT || sqlType == SQL_SMALLINT ||
                               sqlType == SQL_INTEGER || sqlType == SQL_BIGINT;
         column.isUnsigned = integral && isUnsigned == SQL_TRUE;
-        column.adoType = adoTypeFromSql(sqlType, column.isUnsigned);
+        column.adoType = adoTypeFromSql(sqlType, column.isUnsigned, size);
         column.size = size;
         column.decimalDigits = digits;
         column.nullable = nullable != SQL_NO_NULLS;
@@ -97,7 +97,7 @@ std::shared_ptr<RowSet> Statement::fetchAll(const FetchOptions& options) {
         (getDataExtensions & SQL_GD_ANY_COLUMN) != 0 && (getDataExtensions & SQL_GD_ANY_ORDER) != 0;
     readerOptions.bindShortText =
         readerOptions.bindFixedColumns && (getDataExtensions & SQL_GD_BOUND) != 0;
-    readerOptions.narrowTextIsUtf8 = narrowTextIsUtf8_;
+    readerOptions.family = family_;
     detail::RowReader reader(handle_.get(), *rows, readerOptions);
     for (;;) {
         const SQLRETURN rc = SQLFetch(handle_.get());

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "db/driverfamily.h"
 #include "db/odbchandles.h"
 #include "db/result.h"
 
@@ -31,7 +32,7 @@ private:
     bool check(SQLRETURN rc);
 
     SQLHDBC connectionHandle_;
-    bool narrowTextIsUtf8_;
+    DriverFamily family_;
     detail::OdbcHandle handle_;
     DbError error_;
 };

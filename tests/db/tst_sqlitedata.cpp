@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 #include "db/adotypes.h"
 #include "db/connection.h"
 #include "support/sqlitefixture.h"
@@ -38,7 +40,13 @@ private slots:
             "INSERT INTO Names VALUES (1, NULL), (2, ''), (3, 'Zoë 中文 😀'), (4, 'plain');"
             "CREATE TABLE Loose (short VARCHAR(5), stamp DATETIME);"
             "INSERT INTO Loose VALUES (replace(hex(zeroblob(1500)), '00', 'ab'), 'soon'),"
-            " ('abc', '2024-02-29T23:59:58.5'), ('x', '12:30:00'), (NULL, '2024-02-30');"));
+            " ('abc', '2024-02-29T23:59:58.5'), ('x', '12:30:00'), (NULL, '2024-02-30');"
+            "CREATE TABLE Stored (id INTEGER PRIMARY KEY, k INTEGER, r REAL, n NUMERIC, "
+            "b BOOLEAN);"
+            "INSERT INTO Stored VALUES (1, 3000000000, 0.1, 12.5, 1), (2, 1704164645000, 'x', "
+            "'12abc', 0), (3, 9223372036854775807, -1e300, 'abc', 7), (4, -9223372036854775808, "
+            "3, 1e20, 'yes'), (5, 'abc', 2, 3, NULL), (6, 2.5, NULL, 'inf', ''), (7, '12abc', "
+            "NULL, NULL, NULL);"));
         QVERIFY(fixture_->isValid());
         db::DbError error;
         connection_ = db::Connection::open(fixture_->connectionString(), &error);
@@ -88,6 +96,50 @@ private slots:
         QCOMPARE(rows.value(0, 10), QVariant(QStringLiteral("x")));
     }
 
+    // SQLite keeps 64-bit integers, and any text, in any column: each value reads as what it
+    // is, whatever the column's declared type.
+    void readsEachStoredValueAsItIs_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("3000000000") << 1 << "k" << QVariant(qint64(3000000000LL));
+        QTest::newRow("1704164645000") << 2 << "k" << QVariant(qint64(1704164645000LL));
+        QTest::newRow("largest integer") << 3 << "k" << QVariant(qint64(9223372036854775807LL));
+        QTest::newRow("smallest integer")
+            << 4 << "k" << QVariant(std::numeric_limits<qint64>::min());
+        QTest::newRow("text in INTEGER") << 5 << "k" << QVariant(QStringLiteral("abc"));
+        QTest::newRow("real in INTEGER") << 6 << "k" << QVariant(2.5);
+        QTest::newRow("number-led text in INTEGER")
+            << 7 << "k" << QVariant(QStringLiteral("12abc"));
+        QTest::newRow("0.1 in REAL") << 1 << "r" << QVariant(0.1);
+        QTest::newRow("text in REAL") << 2 << "r" << QVariant(QStringLiteral("x"));
+        QTest::newRow("-1e300 in REAL") << 3 << "r" << QVariant(-1e300);
+        QTest::newRow("12.5 in NUMERIC") << 1 << "n" << QVariant(12.5);
+        QTest::newRow("number-led text in NUMERIC")
+            << 2 << "n" << QVariant(QStringLiteral("12abc"));
+        QTest::newRow("text in NUMERIC") << 3 << "n" << QVariant(QStringLiteral("abc"));
+        QTest::newRow("1e20 in NUMERIC") << 4 << "n" << QVariant(1e20);
+        QTest::newRow("'inf' in NUMERIC") << 6 << "n" << QVariant(QStringLiteral("inf"));
+        QTest::newRow("true") << 1 << "b" << QVariant(true);
+        QTest::newRow("false") << 2 << "b" << QVariant(false);
+        QTest::newRow("7 in BOOLEAN") << 3 << "b" << QVariant(qint64(7));
+        QTest::newRow("text in BOOLEAN") << 4 << "b" << QVariant(QStringLiteral("yes"));
+        QTest::newRow("empty text in BOOLEAN") << 6 << "b" << QVariant(QString());
+        QTest::newRow("NULL") << 5 << "b" << QVariant();
+    }
+    void readsEachStoredValueAsItIs() {
+        QFETCH(int, id);
+        QFETCH(QString, column);
+        QFETCH(QVariant, expected);
+        const db::Result result = connection().execute(
+            QStringLiteral("select %1 from Stored where id = %2").arg(column).arg(id));
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        QCOMPARE(result.rows->rowCount(), 1);
+        const QVariant value = result.rows->value(0, 0);
+        QCOMPARE(value.metaType(), expected.metaType());
+        QCOMPARE(value, expected);
+    }
+
     void keepsNullApartFromEmptyText() {
         const db::Result result =
             connection().execute(QStringLiteral("select name from Names order by id"));
@@ -115,6 +167,25 @@ private slots:
             QStringLiteral("select replace(hex(zeroblob(60000)), '00', 'é') as t"));
         QVERIFY2(result.ok(), qPrintable(result.error.message));
         QCOMPARE(result.rows->value(0, 0).toString(), QString(60000, QChar(0xE9)));
+    }
+
+    // Read in two calls: a first piece, then the rest at once; the pieces must join exactly,
+    // also where a character's bytes straddle them.
+    void readsAValueOfTenMegabytesWhole() {
+        const QString unit = QStringLiteral("ab\u00e9\u4e2d\U0001F600");
+        const db::Result result = connection().execute(
+            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where "
+                           "i < 1000000) select group_concat(i || '%1', '') from n")
+                .arg(unit));
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        const QString text = result.rows->value(0, 0).toString();
+        QString expected;
+        for (int i = 1; i <= 1000000; ++i) {
+            expected += QString::number(i) + unit;
+        }
+        QVERIFY(text.toUtf8().size() > 10000000);
+        QCOMPARE(text.size(), expected.size());
+        QVERIFY(text == expected);
     }
 
     // SQLite keeps any value in any column: a declared size or type does not bound it.
@@ -203,7 +274,8 @@ private slots:
                          result.rows->value(row, 3).toString();
         }
         found.sort();
-        QCOMPARE(found, QStringList({"Kinds:TABLE", "Loose:TABLE", "Named:VIEW", "Names:TABLE"}));
+        QCOMPARE(found, QStringList({"Kinds:TABLE", "Loose:TABLE", "Named:VIEW", "Names:TABLE",
+                                     "Stored:TABLE"}));
     }
 
     void mapsTypesWithoutAnAdoCode() {
