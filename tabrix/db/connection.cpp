@@ -53,6 +53,25 @@ Result collect(Statement& statement, const FetchOptions& options) {
     return result;
 }
 
+// The columns of a statement, asked of the prepared statement, so that no row is read (a
+// server would otherwise read a whole table to describe "Select * from" it). A driver that
+// learns the columns only by running the statement (mdbtools) runs it.
+Result describeWithoutRows(Statement& statement, const QString& sql) {
+    if (!statement.prepare(sql)) {
+        Result failed;
+        failed.error = statement.error();
+        return failed;
+    }
+    if (!statement.hasColumns() && !statement.error().isError() && !statement.executePrepared()) {
+        Result failed;
+        failed.error = statement.error();
+        return failed;
+    }
+    FetchOptions describeOnly;
+    describeOnly.fetchRows = false;
+    return collect(statement, describeOnly);
+}
+
 }  // namespace
 
 std::unique_ptr<Connection> Connection::open(const QString& connectionString, DbError* error) {
@@ -160,6 +179,9 @@ QString Connection::currentCatalog() const {
 
 Result Connection::execute(const QString& sql, const FetchOptions& options) const {
     Statement statement(*this);
+    if (!options.fetchRows) {
+        return describeWithoutRows(statement, sql);
+    }
     if (!statement.execute(sql)) {
         Result failed;
         failed.error = statement.error();

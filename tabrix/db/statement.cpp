@@ -32,6 +32,19 @@ bool Statement::execute(const QString& sql) {
         SQLExecDirect(handle_.get(), detail::sqlChars(text), static_cast<SQLINTEGER>(text.size())));
 }
 
+bool Statement::prepare(const QString& sql) {
+    if (!handle_) {
+        return false;
+    }
+    QByteArray text = detail::toSqlText(sql);
+    return check(
+        SQLPrepare(handle_.get(), detail::sqlChars(text), static_cast<SQLINTEGER>(text.size())));
+}
+
+bool Statement::executePrepared() {
+    return check(SQLExecute(handle_.get()));
+}
+
 bool Statement::catalogTables() {
     if (!handle_) {
         return false;
@@ -86,7 +99,7 @@ std::shared_ptr<RowSet> Statement::fetchAll(const FetchOptions& options) {
         return nullptr;
     }
     if (!options.fetchRows) {
-        SQLCloseCursor(handle_.get());
+        SQLFreeStmt(handle_.get(), SQL_CLOSE);
         return rows;
     }
     SQLUINTEGER getDataExtensions = 0;

@@ -20,6 +20,9 @@ public:
 
     const DbError& error() const { return error_; }
     bool execute(const QString& sql);
+    // Prepares without running; executePrepared() runs what was prepared.
+    bool prepare(const QString& sql);
+    bool executePrepared();
     bool catalogTables();
     bool hasColumns();
     Columns describeColumns();

@@ -220,6 +220,26 @@ private slots:
         QCOMPARE(probe.rows->rowCount(), 0);
     }
 
+    // Describing reads no row: a view whose first row fails to compute is still described.
+    void describesAStatementWithoutRunningIt() {
+        fixture_->run(QStringLiteral(
+            "create view Overflowing as select abs(-9223372036854775808) as x, name from Names;"));
+        db::FetchOptions describeOnly;
+        describeOnly.fetchRows = false;
+        const db::Result probe =
+            connection().execute(QStringLiteral(" Select * from Overflowing"), describeOnly);
+        QVERIFY2(probe.ok(), qPrintable(probe.error.message));
+        QCOMPARE(probe.rows->columnCount(), 2);
+        QCOMPARE(probe.rows->columns().at(1).name, QStringLiteral("name"));
+        QVERIFY(!connection().execute(QStringLiteral(" Select * from Overflowing")).ok());
+
+        const db::Result missing =
+            connection().execute(QStringLiteral(" Select * from Nowhere"), describeOnly);
+        QVERIFY(!missing.ok());
+        QVERIFY2(missing.error.message.contains(QStringLiteral("no such table: Nowhere")),
+                 qPrintable(missing.error.message));
+    }
+
     void reportsStatementErrors_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("message");
@@ -275,7 +295,7 @@ private slots:
         }
         found.sort();
         QCOMPARE(found, QStringList({"Kinds:TABLE", "Loose:TABLE", "Named:VIEW", "Names:TABLE",
-                                     "Stored:TABLE"}));
+                                     "Overflowing:VIEW", "Stored:TABLE"}));
     }
 
     void mapsTypesWithoutAnAdoCode() {
