@@ -65,15 +65,16 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     ui_->mainSplitter->setStretchFactor(1, 1);
     ui_->dealerSplitter->setStretchFactor(1, 1);
 
-    connection_ = new ConnectionController(state_, *ui_, prompts_, this);
-    browser_ = new browser::SchemaBrowser(state_, *ui_, *this, this);
-    builders_ = new browser::StatementBuilders(state_, *ui_, *this, *browser_, this);
-    columnList_ = new transfer::ColumnListEditor(*ui_, prompts_, this);
-    formBinding_ = new formcode::FormBinding(state_, *ui_, *this, *browser_, *builders_, this);
-    expressionTools_ = new panetools::ExpressionToolbar(*ui_, *this, this);
-    resultView_ = new runner::ResultView(state_, *ui_, *this, this);
-    runner_ =
-        new runner::StatementRunner(state_, *ui_, *this, *resultView_, *browser_, *builders_, this);
+    connection_ = std::make_unique<ConnectionController>(state_, *ui_, prompts_);
+    browser_ = std::make_unique<browser::SchemaBrowser>(state_, *ui_, *this);
+    builders_ = std::make_unique<browser::StatementBuilders>(state_, *ui_, *this, *browser_);
+    columnList_ = std::make_unique<transfer::ColumnListEditor>(*ui_, prompts_);
+    formBinding_ =
+        std::make_unique<formcode::FormBinding>(state_, *ui_, *this, *browser_, *builders_);
+    expressionTools_ = std::make_unique<panetools::ExpressionToolbar>(*ui_, *this);
+    resultView_ = std::make_unique<runner::ResultView>(state_, *ui_, *this);
+    runner_ = std::make_unique<runner::StatementRunner>(state_, *ui_, *this, *resultView_,
+                                                        *browser_, *builders_);
     wireConnection();
     wireBrowser();
     wireColumnList();
@@ -84,93 +85,103 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     qApp->installEventFilter(this);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    qApp->removeEventFilter(this);
+}
 
 void frmMain::wireConnection() {
-    connect(connection_, &ConnectionController::tableListRequested, browser_,
+    connect(connection_.get(), &ConnectionController::tableListRequested, browser_.get(),
             &browser::SchemaBrowser::BuildTableList);
-    connect(ui_->CdDisConnect, &QPushButton::clicked, connection_,
+    connect(ui_->CdDisConnect, &QPushButton::clicked, connection_.get(),
             &ConnectionController::CdDisConnect_Click);
-    connect(ui_->mnuDbConnection, &QAction::triggered, connection_,
+    connect(ui_->mnuDbConnection, &QAction::triggered, connection_.get(),
             &ConnectionController::CdDisConnect_Click);
-    connect(ui_->cdBrowse, &QPushButton::clicked, connection_,
+    connect(ui_->cdBrowse, &QPushButton::clicked, connection_.get(),
             &ConnectionController::cdBrowse_Click);
-    connect(ui_->opFilePath, &QRadioButton::clicked, connection_,
+    connect(ui_->opFilePath, &QRadioButton::clicked, connection_.get(),
             &ConnectionController::opFilePath_Click);
-    connect(ui_->opConnString, &QRadioButton::clicked, connection_,
+    connect(ui_->opConnString, &QRadioButton::clicked, connection_.get(),
             &ConnectionController::opConnString_Click);
 }
 
 void frmMain::wireBrowser() {
     using browser::SchemaBrowser;
     using browser::StatementBuilders;
-    connect(ui_->lstObjType, &QListWidget::itemSelectionChanged, browser_,
+    connect(ui_->lstObjType, &QListWidget::itemSelectionChanged, browser_.get(),
             &SchemaBrowser::lstObjType_Click);
-    connect(ui_->lsTable, &QListWidget::itemSelectionChanged, browser_,
+    connect(ui_->lsTable, &QListWidget::itemSelectionChanged, browser_.get(),
             &SchemaBrowser::lsTable_Click);
-    connect(ui_->lsTable, &QListWidget::itemDoubleClicked, browser_,
+    connect(ui_->lsTable, &QListWidget::itemDoubleClicked, browser_.get(),
             &SchemaBrowser::lsTable_DblClick);
-    connect(ui_->chSelAllTable, &QCheckBox::clicked, browser_, &SchemaBrowser::chSelAllTable_Click);
-    connect(ui_->cdListFields, &QPushButton::clicked, browser_, &SchemaBrowser::cdListFields_Click);
-    connect(ui_->lsField, &QListWidget::itemSelectionChanged, browser_,
+    connect(ui_->chSelAllTable, &QCheckBox::clicked, browser_.get(),
+            &SchemaBrowser::chSelAllTable_Click);
+    connect(ui_->cdListFields, &QPushButton::clicked, browser_.get(),
+            &SchemaBrowser::cdListFields_Click);
+    connect(ui_->lsField, &QListWidget::itemSelectionChanged, browser_.get(),
             &SchemaBrowser::lsField_Click);
-    connect(ui_->lsField, &QListWidget::itemDoubleClicked, browser_,
+    connect(ui_->lsField, &QListWidget::itemDoubleClicked, browser_.get(),
             &SchemaBrowser::lsField_DblClick);
-    connect(ui_->chSelAllField, &QCheckBox::clicked, browser_, &SchemaBrowser::chSelAllField_Click);
-    connect(ui_->cdBldSel_Fields, &QPushButton::clicked, builders_,
+    connect(ui_->chSelAllField, &QCheckBox::clicked, browser_.get(),
+            &SchemaBrowser::chSelAllField_Click);
+    connect(ui_->cdBldSel_Fields, &QPushButton::clicked, builders_.get(),
             &StatementBuilders::cdBldSel_Fields_Click);
-    connect(ui_->cdBldSel_Table, &QPushButton::clicked, builders_,
+    connect(ui_->cdBldSel_Table, &QPushButton::clicked, builders_.get(),
             &StatementBuilders::cdBldSel_Table_Click);
-    connect(ui_->cdListFldName, &QPushButton::clicked, builders_,
+    connect(ui_->cdListFldName, &QPushButton::clicked, builders_.get(),
             &StatementBuilders::cdListFldName_Click);
-    connect(ui_->cdListTabName, &QPushButton::clicked, builders_,
+    connect(ui_->cdListTabName, &QPushButton::clicked, builders_.get(),
             &StatementBuilders::cdListTabName_Click);
-    connect(ui_->cd2Codemgr, &QPushButton::clicked, builders_,
+    connect(ui_->cd2Codemgr, &QPushButton::clicked, builders_.get(),
             &StatementBuilders::cd2Codemgr_Click);
 }
 
 void frmMain::wireColumnList() {
     using transfer::ColumnListEditor;
-    connect(ui_->cdAddtoList, &QToolButton::clicked, columnList_,
+    connect(ui_->cdAddtoList, &QToolButton::clicked, columnList_.get(),
             &ColumnListEditor::cdAddtoList_Click);
-    connect(ui_->cdListRemovwe, &QToolButton::clicked, columnList_,
+    connect(ui_->cdListRemovwe, &QToolButton::clicked, columnList_.get(),
             &ColumnListEditor::cdListRemovwe_Click);
-    connect(ui_->cdlistUp, &QToolButton::clicked, columnList_, &ColumnListEditor::cdlistUp_Click);
-    connect(ui_->cdListDown, &QToolButton::clicked, columnList_,
+    connect(ui_->cdlistUp, &QToolButton::clicked, columnList_.get(),
+            &ColumnListEditor::cdlistUp_Click);
+    connect(ui_->cdListDown, &QToolButton::clicked, columnList_.get(),
             &ColumnListEditor::cdListDown_Click);
-    connect(ui_->lsSelFlds, &QListWidget::itemDoubleClicked, columnList_,
+    connect(ui_->lsSelFlds, &QListWidget::itemDoubleClicked, columnList_.get(),
             &ColumnListEditor::lsSelFlds_DblClick);
 }
 
 void frmMain::wireCodeTools() {
     using formcode::FormBinding;
     using panetools::ExpressionToolbar;
-    connect(ui_->cdBuildAssign, &QPushButton::clicked, formBinding_,
+    connect(ui_->cdBuildAssign, &QPushButton::clicked, formBinding_.get(),
             &FormBinding::cdBuildAssign_Click);
-    connect(ui_->cdBuildUpdate, &QPushButton::clicked, formBinding_,
+    connect(ui_->cdBuildUpdate, &QPushButton::clicked, formBinding_.get(),
             &FormBinding::cdBuildUpdate_Click);
-    connect(ui_->cdPrefix, &QPushButton::clicked, expressionTools_,
+    connect(ui_->cdPrefix, &QPushButton::clicked, expressionTools_.get(),
             &ExpressionToolbar::cdPrefix_Click);
-    connect(ui_->cdSuffix, &QPushButton::clicked, expressionTools_,
+    connect(ui_->cdSuffix, &QPushButton::clicked, expressionTools_.get(),
             &ExpressionToolbar::cdSuffix_Click);
-    connect(ui_->cdStuff, &QPushButton::clicked, expressionTools_,
+    connect(ui_->cdStuff, &QPushButton::clicked, expressionTools_.get(),
             &ExpressionToolbar::cdStuff_Click);
-    connect(ui_->cdSwap, &QPushButton::clicked, expressionTools_, &ExpressionToolbar::cdSwap_Click);
+    connect(ui_->cdSwap, &QPushButton::clicked, expressionTools_.get(),
+            &ExpressionToolbar::cdSwap_Click);
 }
 
 void frmMain::wireRunner() {
     using runner::ResultView;
     using runner::StatementRunner;
-    connect(ui_->cdExecQry, &QPushButton::clicked, runner_, &StatementRunner::cdExecQry_Click);
-    connect(ui_->cdDataview, &QPushButton::clicked, runner_, &StatementRunner::cdDataview_Click);
-    connect(ui_->cdRefreshData, &QPushButton::clicked, runner_,
+    connect(ui_->cdExecQry, &QPushButton::clicked, runner_.get(),
+            &StatementRunner::cdExecQry_Click);
+    connect(ui_->cdDataview, &QPushButton::clicked, runner_.get(),
+            &StatementRunner::cdDataview_Click);
+    connect(ui_->cdRefreshData, &QPushButton::clicked, runner_.get(),
             &StatementRunner::cdRefreshData_Click);
-    connect(ui_->dg_Main->horizontalHeader(), &QHeaderView::sectionClicked, resultView_,
+    connect(ui_->dg_Main->horizontalHeader(), &QHeaderView::sectionClicked, resultView_.get(),
             &ResultView::dg_Main_HeadClick);
-    connect(ui_->chkSelAll, &QCheckBox::clicked, resultView_, &ResultView::chkSelAll_Click);
-    connect(ui_->opDG, &QRadioButton::clicked, resultView_, &ResultView::opDG_Click);
-    connect(ui_->opFlex, &QRadioButton::clicked, resultView_, &ResultView::opFlex_Click);
-    connect(ui_->FlexMain, &QTableWidget::cellClicked, resultView_, &ResultView::FlexMain_Click);
+    connect(ui_->chkSelAll, &QCheckBox::clicked, resultView_.get(), &ResultView::chkSelAll_Click);
+    connect(ui_->opDG, &QRadioButton::clicked, resultView_.get(), &ResultView::opDG_Click);
+    connect(ui_->opFlex, &QRadioButton::clicked, resultView_.get(), &ResultView::opFlex_Click);
+    connect(ui_->FlexMain, &QTableWidget::cellClicked, resultView_.get(),
+            &ResultView::FlexMain_Click);
 }
 
 void frmMain::Form_Load() {

@@ -87,14 +87,15 @@ private:
     window::WindowState state_;
     std::unique_ptr<StatusPanels> status_;
     std::unique_ptr<FormColor> formColor_;
-    ConnectionController* connection_ = nullptr;
-    browser::SchemaBrowser* browser_ = nullptr;
-    browser::StatementBuilders* builders_ = nullptr;
-    transfer::ColumnListEditor* columnList_ = nullptr;
-    formcode::FormBinding* formBinding_ = nullptr;
-    panetools::ExpressionToolbar* expressionTools_ = nullptr;
-    runner::ResultView* resultView_ = nullptr;
-    runner::StatementRunner* runner_ = nullptr;
+    // The handlers refer to the widgets through ui_: declared after it, they go before it.
+    std::unique_ptr<ConnectionController> connection_;
+    std::unique_ptr<browser::SchemaBrowser> browser_;
+    std::unique_ptr<browser::StatementBuilders> builders_;
+    std::unique_ptr<transfer::ColumnListEditor> columnList_;
+    std::unique_ptr<formcode::FormBinding> formBinding_;
+    std::unique_ptr<panetools::ExpressionToolbar> expressionTools_;
+    std::unique_ptr<runner::ResultView> resultView_;
+    std::unique_ptr<runner::StatementRunner> runner_;
     bool rebuildPending_ = false;
 };
 
