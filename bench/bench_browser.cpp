@@ -1,6 +1,7 @@
-// The schema browser on a SQLite file of 10,000 tables and one table of 1,000 columns: the
+// The schema browser on a SQLite file of 10,000 tables and one table of 2,000 columns: the
 // time to build the table list (connection, catalogue and list), measured against
-// `sqlite3 FILE .tables` in the same run, and the time to list the wide table's fields.
+// `sqlite3 FILE .tables` in the same run, the time to list the wide table's fields and the
+// time "Check All" takes to choose all of them.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,7 +21,7 @@ using namespace tabrix;
 namespace {
 
 constexpr int kTables = 10000;
-constexpr int kColumns = 1000;
+constexpr int kColumns = 2000;
 constexpr int kRuns = 5;
 
 QString makeManyTables(const QString& folder) {
@@ -85,9 +86,20 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const double checkAllSeconds = bestSeconds([&] {
+        ui.lsField->clearSelection();
+        ui.chSelAllField->setChecked(false);
+        ui.chSelAllField->click();
+    });
+    if (ui.lsSelFlds->count() != kColumns) {
+        std::fprintf(stderr, "chose %d fields\n", ui.lsSelFlds->count());
+        return 1;
+    }
+
     std::printf(
         "%d tables: table list %.3f s   sqlite3 .tables %.3f s   ratio %.2f (target <= 3)\n",
         kTables + 1, listSeconds, sqliteSeconds, listSeconds / sqliteSeconds);
-    std::printf("%d columns: field list %.3f s\n", kColumns, fieldSeconds);
+    std::printf("%d columns: field list %.3f s   Check All %.3f s\n", kColumns, fieldSeconds,
+                checkAllSeconds);
     return 0;
 }

@@ -175,10 +175,22 @@ void SchemaBrowser::chSelAllField_Click() {
 }
 
 void SchemaBrowser::CheckAll(QListWidget* LsControl) {
-    for (int row = 0; row < LsControl->count(); ++row) {
-        LsControl->setCurrentRow(row, QItemSelectionModel::NoUpdate);
-        LsControl->item(row)->setSelected(true);
+    const int last = LsControl->count() - 1;
+    if (last < 0) {
+        return;
     }
+    {
+        // Each entry becomes current and selected in turn, and each step counts as a click in
+        // the list; the steps leave what the last click alone leaves, so the list's handler
+        // runs once, at the end, not once an entry (over thousands of fields).
+        const QSignalBlocker steps(LsControl);
+        const QAbstractItemModel* entries = LsControl->model();
+        LsControl->selectionModel()->select(
+            QItemSelection(entries->index(0, 0), entries->index(last, 0)),
+            QItemSelectionModel::Select);
+        LsControl->setCurrentRow(last, QItemSelectionModel::NoUpdate);
+    }
+    emit LsControl->itemSelectionChanged();
 }
 
 }  // namespace tabrix::browser

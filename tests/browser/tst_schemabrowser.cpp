@@ -1,4 +1,5 @@
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "browser/schemabrowser.h"
@@ -143,6 +144,25 @@ private slots:
         QCOMPARE(harness->ui().lsField->selectedItems().size(), 4);
         QCOMPARE(harness->ui().lsField->currentRow(), 3);
         QCOMPARE(harness->chosenColumns(), QStringList({"ID", "Name", "City", "Phone"}));
+    }
+
+    // Thousands of fields: the chosen-column list is built once, not once a field.
+    void checksAllFieldsOfAWideTableAtOnce() {
+        QStringList columns;
+        for (int column = 0; column < 2000; ++column) {
+            columns << QStringLiteral("c%1").arg(column);
+        }
+        test::SqliteFixture wide(QStringLiteral("create table Wide (") +
+                                 columns.join(QLatin1Char(',')) + QStringLiteral(");"));
+        auto harness = test::WindowHarness::loadedOn(wide.connectionString());
+        harness->ui().CdDisConnect->click();
+        harness->clickTable(QStringLiteral("Wide"));
+        harness->ui().lsField->setCurrentRow(1);
+        QSignalSpy added(harness->ui().lsSelFlds->model(), &QAbstractItemModel::rowsInserted);
+        harness->ui().chSelAllField->click();
+        QCOMPARE(harness->chosenColumns(), columns);
+        QCOMPARE(harness->ui().lsField->currentRow(), 1999);
+        QCOMPARE(added.count(), columns.size());
     }
 
     void checksAllTablesWithoutListingTheirFields() {
