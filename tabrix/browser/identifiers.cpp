@@ -71,4 +71,15 @@ QString sqlName(const QString& name, const IdentifierStyle& style) {
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
+QStringList sqlColumnEntries(const QStringList& entries, const QStringList& columnNames,
+                             const IdentifierStyle& style) {
+    const QSet<QString> columns(columnNames.begin(), columnNames.end());
+    QStringList written;
+    written.reserve(entries.size());
+    for (const QString& entry : entries) {
+        written << (columns.contains(entry) ? sqlName(entry, style) : entry);
+    }
+    return written;
+}
+
 }  // namespace tabrix::browser

@@ -37,6 +37,10 @@ QString SchemaBrowser::currentTableName() const {
     return currentText(ui_.lsTable);
 }
 
+QString SchemaBrowser::currentTableSql() const {
+    return sqlName(currentTableName(), identifierStyle());
+}
+
 void SchemaBrowser::BuildTableList() {
     if (!services_.openDBConnection()) {
         return;
@@ -136,8 +140,8 @@ void SchemaBrowser::cdListFields_Click() {
     ui_.txSelTable->setText(table);
     db::FetchOptions describeOnly;
     describeOnly.fetchRows = false;
-    const db::Result result = state_.cnMain->execute(
-        QStringLiteral(" Select * from ") + sqlName(table, identifierStyle()), describeOnly);
+    const db::Result result =
+        state_.cnMain->execute(QStringLiteral(" Select * from ") + currentTableSql(), describeOnly);
     const QSignalBlocker quiet(ui_.lsField);
     ui_.lsField->clear();
     if (!result.ok() || !result.hasRows()) {

@@ -33,7 +33,9 @@ public:
     void CheckAll(QListWidget* LsControl);
 
     IdentifierStyle identifierStyle() const;
+    // The current table's name as the list shows it, and as statements write it.
     QString currentTableName() const;
+    QString currentTableSql() const;
 
 private:
     void fillTableList();

@@ -1,5 +1,7 @@
 #include "browser/statementbuilders.h"
 
+#include <QListWidget>
+
 #include "browser/paneops.h"
 #include "browser/schemabrowser.h"
 #include "platform/prompts.h"
@@ -15,6 +17,15 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kCodeManagerTab = 1;
 
+QStringList textsOf(const QListWidget* list) {
+    QStringList texts;
+    texts.reserve(list->count());
+    for (int row = 0; row < list->count(); ++row) {
+        texts << list->item(row)->text();
+    }
+    return texts;
+}
+
 }  // namespace
 
 StatementBuilders::StatementBuilders(window::WindowState& state, Ui::frmMain& ui,
@@ -23,19 +34,20 @@ StatementBuilders::StatementBuilders(window::WindowState& state, Ui::frmMain& ui
     : QObject(parent), state_(state), ui_(ui), services_(services), browser_(browser) {}
 
 QString StatementBuilders::BuildFieldList(const QString& sSepString) const {
-    QStringList entries;
-    for (int row = 0; row < ui_.lsSelFlds->count(); ++row) {
-        entries << ui_.lsSelFlds->item(row)->text();
-    }
-    return browser::BuildFieldList(entries, sSepString);
+    return browser::BuildFieldList(textsOf(ui_.lsSelFlds), sSepString);
+}
+
+QString StatementBuilders::BuildColumnList(const QString& sSepString) const {
+    return browser::BuildFieldList(
+        sqlColumnEntries(textsOf(ui_.lsSelFlds), textsOf(ui_.lsField), browser_.identifierStyle()),
+        sSepString);
 }
 
 void StatementBuilders::cdBldSel_Fields_Click() {
     platform::TextPane pane(ui_.txOut);
     AddTxoutLine(pane,
-                 QStringLiteral("Select ") + BuildFieldList(QStringLiteral(", ")) +
-                     QStringLiteral(" from ") +
-                     sqlName(browser_.currentTableName(), browser_.identifierStyle()),
+                 QStringLiteral("Select ") + BuildColumnList(QStringLiteral(", ")) +
+                     QStringLiteral(" from ") + browser_.currentTableSql(),
                  false);
     pane.select(0, pane.length());
 }
@@ -45,7 +57,7 @@ void StatementBuilders::cdBldSel_Table_Click() {
         return;
     }
     const IdentifierStyle style = browser_.identifierStyle();
-    const QString table = sqlName(browser_.currentTableName(), style);
+    const QString table = browser_.currentTableSql();
     db::FetchOptions describeOnly;
     describeOnly.fetchRows = false;
     const db::Result result =

@@ -23,6 +23,9 @@ public:
 
     // The entries of the chosen-column list, joined.
     QString BuildFieldList(const QString& sSepString) const;
+    // The same, as a statement writes them: the entries that are columns of the listed table
+    // quoted where they need it.
+    QString BuildColumnList(const QString& sSepString) const;
 
 private:
     window::WindowState& state_;

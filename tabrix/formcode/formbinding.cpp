@@ -1,6 +1,5 @@
 #include "formcode/formbinding.h"
 
-#include "browser/identifiers.h"
 #include "browser/schemabrowser.h"
 #include "browser/statementbuilders.h"
 #include "db/connection.h"
@@ -52,8 +51,8 @@ void FormBinding::cdBuildUpdate_Click() {
 
 void FormBinding::generate(Generator generator) {
     const QString table = browser_.currentTableName();
-    const QString probe = probeStatement(builders_.BuildFieldList(QStringLiteral(",")),
-                                         browser::sqlName(table, browser_.identifierStyle()));
+    const QString probe =
+        probeStatement(builders_.BuildColumnList(QStringLiteral(",")), browser_.currentTableSql());
     if (state_.gsConnstring.isEmpty()) {
         return;
     }

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include "browser/identifiers.h"
 #include "browser/schemabrowser.h"
 #include "browser/statementbuilders.h"
 #include "db/result.h"
@@ -116,12 +115,12 @@ void StatementRunner::cdExecQry_Click() {
 }
 
 QString StatementRunner::dataViewStatement() const {
-    const QString table = browser::sqlName(browser_.currentTableName(), browser_.identifierStyle());
+    const QString table = browser_.currentTableSql();
     if (state_.sLastList == QLatin1String("T")) {
         return QStringLiteral(" Select * from ") + table;
     }
     if (state_.sLastList == QLatin1String("F")) {
-        return QStringLiteral("Select ") + builders_.BuildFieldList(QStringLiteral(", ")) +
+        return QStringLiteral("Select ") + builders_.BuildColumnList(QStringLiteral(", ")) +
                QStringLiteral(" from ") + table;
     }
     return {};

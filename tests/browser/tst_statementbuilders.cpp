@@ -129,6 +129,24 @@ private slots:
         QCOMPARE(pane.selLength(), pane.length());
     }
 
+    // Entries that are columns of the table are quoted where they need it; an expression
+    // the user typed into the list stays as typed.
+    void quotesChosenColumnsThatNeedIt() {
+        auto harness = onCust();
+        harness->clickTable(QStringLiteral("Order Details"));
+        harness->selectFields({QStringLiteral("Line"), QStringLiteral("Unit Price")});
+        harness->ui().lsSelFlds->addItem(QStringLiteral("Line * 2 as \"Twice\""));
+        TextPane pane(harness->ui().txOut);
+        harness->ui().cdBldSel_Fields->click();
+        const QString statement = pane.text().trimmed();
+        QCOMPARE(statement, QStringLiteral("Select Line, \"Unit Price\", Line * 2 as \"Twice\" "
+                                           "from \"Order Details\""));
+        const db::Result result = harness->state().cnMain->execute(statement);
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        QCOMPARE(result.rows->value(0, 1), QVariant(2.5));
+        QCOMPARE(result.rows->value(0, 2), QVariant(qint64(2)));
+    }
+
     void listsNames() {
         auto harness = onCust();
         TextPane pane(harness->ui().txOut);

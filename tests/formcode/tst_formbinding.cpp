@@ -5,6 +5,7 @@
 #include "orderfragments.h"
 #include "platform/textpane.h"
 #include "shell/statuspanels.h"
+#include "support/sqlitefixture.h"
 #include "support/testmain.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
@@ -55,6 +56,21 @@ private slots:
         QCOMPARE(harness->ui().SSTab1->currentIndex(), 1);
         QCOMPARE(harness->window.focusWidget(), harness->ui().txSource);
         QVERIFY(harness->prompts.calls().isEmpty());
+    }
+
+    // The probe names the chosen columns as the database reads them.
+    void generatesForColumnsWhoseNamesNeedQuoting() {
+        test::SqliteFixture fixture(QStringLiteral(
+            "create table \"Order Details\" (Line integer, \"Unit Price\" double, \"x]y\" text);"));
+        auto harness = test::WindowHarness::loadedOn(fixture.connectionString());
+        harness->ui().CdDisConnect->click();
+        harness->clickTable(QStringLiteral("Order Details"));
+        harness->selectFields({QStringLiteral("Unit Price"), QStringLiteral("x]y")});
+        harness->ui().cdBuildAssign->click();
+        QVERIFY(harness->prompts.callsOf(Kind::Message).isEmpty());
+        const QString source = TextPane(harness->ui().txSource).text();
+        QVERIFY2(source.contains(QStringLiteral("Unit Price")), qPrintable(source));
+        QVERIFY2(source.contains(QStringLiteral("x]y")), qPrintable(source));
     }
 
     void doesNothingWithoutAConnectionString() {

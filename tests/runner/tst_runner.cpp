@@ -61,7 +61,10 @@ private slots:
             "insert into Cust values (1, 'Ann', 'Leeds', 10), (2, 'bob', 'York', 9),"
             " (3, 'Cy', NULL, 100);"
             "create table \"Order Lines\" (Line integer, Qty integer);"
-            "insert into \"Order Lines\" values (1, 5);"));
+            "insert into \"Order Lines\" values (1, 5);"
+            "create table Odd (\"a b\" integer, \"x]y\" integer, \"say \"\"hi\"\"\" integer,"
+            " \"1 AS a FROM Cust; DROP TABLE Log; SELECT 1\" integer);"
+            "insert into Odd values (1, 2, 3, 4);"));
     }
 
     void runsThePaneStatementByStatement_data() {
@@ -204,6 +207,12 @@ private slots:
         QTest::newRow("a table name with a blank")
             << "Order Lines" << QStringList{} << " Select * from \"Order Lines\""
             << "1";
+        QTest::newRow("chosen columns whose names need quoting")
+            << "Odd"
+            << QStringList{"a b", "x]y", "say \"hi\"", "1 AS a FROM Cust; DROP TABLE Log; SELECT 1"}
+            << "Select \"a b\", \"x]y\", \"say \"\"hi\"\"\", "
+               "\"1 AS a FROM Cust; DROP TABLE Log; SELECT 1\" from Odd"
+            << "1";
         QTest::newRow("before either list was clicked") << "" << QStringList{} << ""
                                                         << "";
     }
@@ -228,6 +237,9 @@ private slots:
         QCOMPARE(harness->ui().lblRecCount->text(), count);
         QCOMPARE(harness->ui().SSTab1->currentIndex(), statement.isEmpty() ? tab : kDataViewTab);
         QVERIFY(harness->prompts.callsOf(Kind::Message).isEmpty());
+        // No name ran as SQL: the table Log is still there.
+        QCOMPARE(fixture_->run(QStringLiteral("select count(*) from Log;")).trimmed(),
+                 QStringLiteral("0"));
     }
 
     void sortsByAHeaderClick() {
