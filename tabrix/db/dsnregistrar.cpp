@@ -98,20 +98,25 @@ bool DsnRegistrar::RegisterDsn(const QString& dsnName, const QString& driver,
 QString DsnRegistrar::resolveRegistered(const QString& connectionString) {
     QStringList kept;
     QString driverItems;
+    bool sawDataSource = false;
     const QMutexLocker lock(&registeredMutex());
-    for (const QString& item : withStandardKeys(connectionString).split(QLatin1Char(';'))) {
-        if (item.startsWith(QLatin1String("DSN="))) {
-            driverItems = registered().value(item.mid(4).toUpper());
+    for (const ConnectionItem& item : connectionItems(connectionString)) {
+        if (!sawDataSource && item.hasValue &&
+            item.key.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0) {
+            // As for drivers, the first data source named is the one that counts.
+            sawDataSource = true;
+            driverItems = registered().value(item.value.toUpper());
             if (!driverItems.isEmpty()) {
                 continue;
             }
         }
-        kept << item;
+        if (!item.text.trimmed().isEmpty()) {
+            kept << item.text;
+        }
     }
     if (driverItems.isEmpty()) {
         return connectionString;
     }
-    kept.removeAll(QString());
     return kept.isEmpty() ? driverItems
                           : driverItems + QLatin1Char(';') + kept.join(QLatin1Char(';'));
 }

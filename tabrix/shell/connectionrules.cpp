@@ -25,12 +25,12 @@ QString statementSeparator(int kind) {
 
 QString withoutPasswordItems(const QString& connectionString) {
     QStringList kept;
-    for (const QString& item : connectionString.split(QLatin1Char(';'))) {
-        const QString key = item.section(QLatin1Char('='), 0, 0).trimmed();
-        const bool isPassword = key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0 ||
-                                key.compare(QLatin1String("Pwd"), Qt::CaseInsensitive) == 0;
+    for (const db::ConnectionItem& item : db::connectionItems(connectionString)) {
+        const bool isPassword =
+            item.key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0 ||
+            item.key.compare(QLatin1String("Pwd"), Qt::CaseInsensitive) == 0;
         if (!isPassword) {
-            kept << item;
+            kept << item.text;
         }
     }
     return kept.join(QLatin1Char(';'));

@@ -18,8 +18,8 @@ inline const QString kSqliteDriver = QStringLiteral("SQLite3");
 int connectionKind(const QString& providerName, const QString& dbmsName);
 QString statementSeparator(int kind);
 
-// The items (parts between ";") whose key, ignoring case and blanks around it, is "Password"
-// or "Pwd" are password items.
+// The items (parts between ";" outside braces) whose key, ignoring case and blanks around it,
+// is "Password" or "Pwd" are password items.
 QString withoutPasswordItems(const QString& connectionString);
 // The string with its password items replaced by one ";Password = " item of that answer.
 QString withPasswordAnswer(const QString& connectionString, const QString& password);

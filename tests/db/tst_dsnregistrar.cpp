@@ -56,6 +56,31 @@ private slots:
         QCOMPARE(countOf(QStringLiteral("dsn=TabrixMoved"), QStringLiteral("B")),
                  QStringLiteral("2"));
     }
+
+    // Only the data source the string names is replaced; a "DSN=" inside a braced value is
+    // part of that value.
+    void resolvesOnlyTheDataSourceNamed_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<bool>("resolved");
+        QTest::addColumn<QString>("keptItems");
+        QTest::newRow("the name, with a braced password")
+            << "dsn=TabrixResolve;PWD={a;b}}c}" << true << "PWD={a;b}}c}";
+        QTest::newRow("the name inside a braced password")
+            << "Driver=SQLite3;PWD={x;DSN=TabrixResolve;y}" << false << "";
+        QTest::newRow("another name first") << "DSN=Other;DSN=TabrixResolve" << false << "";
+    }
+    void resolvesOnlyTheDataSourceNamed() {
+        QFETCH(QString, given);
+        QFETCH(bool, resolved);
+        QFETCH(QString, keptItems);
+        test::SqliteFixture file(QStringLiteral("create table A(x);"));
+        QVERIFY(db::DsnRegistrar::RegisterDsn(QStringLiteral("TabrixResolve"),
+                                              QStringLiteral("SQLite3"), {},
+                                              QStringLiteral("Database=") + file.path()));
+        const QString driverItems = QStringLiteral("DRIVER={SQLite3};Database=") + file.path();
+        QCOMPARE(db::DsnRegistrar::resolveRegistered(given),
+                 resolved ? driverItems + QLatin1Char(';') + keptItems : given);
+    }
 };
 
 TABRIX_TEST_MAIN(TestDsnRegistrar)
