@@ -49,10 +49,12 @@ bool isSqliteFile(const QString& path) {
     return file.read(16) == QByteArrayView("SQLite format 3\0", 16);
 }
 
-QString dataSourceAttributes(const QString& path, bool sqlite) {
+db::DsnAttributes dataSourceAttributes(const QString& path, bool sqlite) {
+    if (!sqlite) {
+        return {{QStringLiteral("DBQ"), path}};
+    }
     // NoCreat: should the file go away, SQLite reports it instead of making an empty one.
-    return sqlite ? QStringLiteral("Database=") + path + QStringLiteral(";NoCreat=1")
-                  : QStringLiteral("DBQ= ") + path;
+    return {{QStringLiteral("Database"), path}, {QStringLiteral("NoCreat"), QStringLiteral("1")}};
 }
 
 QString windowCaption(const QString& applicationTitle, const QString& version) {
