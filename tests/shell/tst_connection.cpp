@@ -257,32 +257,42 @@ private slots:
         QVERIFY(!test::canaryLoaded());
     }
 
-    // A database that refuses the login: the first try fails with SQLSTATE 28000 until the
+    // A database that refuses the login: every try fails with that state and text until the
     // string carries the right password.
     void asksForThePasswordUntilTheLoginIsAccepted_data() {
         QTest::addColumn<bool>("filePath");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("refusal");
         QTest::addColumn<QStringList>("tried");
-        QTest::newRow("connection string")
-            << false
-            << QStringList{"Driver=SQLite3;PWD=typo", "Driver=SQLite3;Password = wrong",
-                           "Driver=SQLite3;Password = right"};
+        const QStringList throughString = {"Driver=SQLite3;PWD=typo",
+                                           "Driver=SQLite3;Password = wrong",
+                                           "Driver=SQLite3;Password = right"};
+        QTest::newRow("connection string") << false << "28000"
+                                           << "password authentication failed" << throughString;
         QTest::newRow("file path")
-            << true
+            << true << "28000"
+            << "password authentication failed"
             << QStringList{"dsn=KorvaneTabrix", "dsn=KorvaneTabrix;Password = wrong",
                            "dsn=KorvaneTabrix;Password = right"};
+        QTest::newRow("PostgreSQL's refusal")
+            << false << "08001"
+            << "connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  password "
+               "authentication failed for user \"me\""
+            << throughString;
     }
     void asksForThePasswordUntilTheLoginIsAccepted() {
         QFETCH(bool, filePath);
+        QFETCH(QString, state);
+        QFETCH(QString, refusal);
         QFETCH(QStringList, tried);
         test::WindowHarness harness;
         QStringList received;
         const QString database = fixture_->path();
         harness.window.connection().setOpener(
-            [&received, database](const QString& text, db::DbError* error) {
+            [&received, database, state, refusal](const QString& text, db::DbError* error) {
                 received << text;
                 if (!text.endsWith(QLatin1String("Password = right"))) {
-                    *error = db::DbError::make(QStringLiteral("28000"),
-                                               QStringLiteral("password authentication failed"));
+                    *error = db::DbError::make(state, refusal);
                     return std::unique_ptr<db::Connection>();
                 }
                 return db::Connection::open(QStringLiteral("Driver=SQLite3;Database=") + database,
@@ -306,6 +316,38 @@ private slots:
 
         harness.window.close();
         QCOMPARE(shell::readRecentConnection(), tried.first().section(QLatin1Char(';'), 0, 0));
+    }
+
+    // A real PostgreSQL server, when the environment names one: psqlODBC reports the missing
+    // and the wrong password as 08001, and the window must still ask for it.
+    void asksPostgresqlForThePasswordItRefused() {
+        const QString host = qEnvironmentVariable("TABRIX_PG_HOST");
+        const QString port = qEnvironmentVariable("TABRIX_PG_PORT");
+        const QString user = qEnvironmentVariable("TABRIX_PG_USER");
+        const QString password = qEnvironmentVariable("TABRIX_PG_PASSWORD");
+        if (host.isEmpty() || port.isEmpty() || user.isEmpty() || password.isEmpty()) {
+            QSKIP(
+                "no PostgreSQL server: TABRIX_PG_HOST, TABRIX_PG_PORT, TABRIX_PG_USER and "
+                "TABRIX_PG_PASSWORD are not all set");
+        }
+        const QString connection = QStringLiteral("Driver={PostgreSQL Unicode};Server=") + host +
+                                   QStringLiteral(";Port=") + port +
+                                   QStringLiteral(";Database=postgres;UID=") + user;
+        test::WindowHarness harness;
+        harness.state().gsConnstring = connection;
+        harness.prompts.answerPassword(password + QStringLiteral("-wrong"));
+        harness.prompts.answerPassword(password);
+        QVERIFY(harness.window.openDBConnection());
+
+        const auto messages = harness.prompts.callsOf(Kind::Message);
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
+        const auto asked = harness.prompts.callsOf(Kind::Password);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.first().text, QStringLiteral("Enter  Password"));
+        QVERIFY(harness.state().bConnected);
+        QCOMPARE(harness.state().cnMain->dbmsName(), QStringLiteral("PostgreSQL"));
+        harness.window.close();
+        QCOMPARE(shell::readRecentConnection(), connection);
     }
 
     void endsSilentlyOnAnEmptyPassword() {
