@@ -12,41 +12,26 @@ QString standardKey(const QString& key) {
     static const QStringList kKeys = {QStringLiteral("DSN"),     QStringLiteral("DRIVER"),
                                       QStringLiteral("UID"),     QStringLiteral("PWD"),
                                       QStringLiteral("FILEDSN"), QStringLiteral("SAVEFILE")};
-    const QString trimmed = key.trimmed();
-    if (trimmed.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0) {
+    if (key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0) {
         return QStringLiteral("PWD");
     }
-    return kKeys.contains(trimmed, Qt::CaseInsensitive) ? trimmed.toUpper() : trimmed;
+    return kKeys.contains(key, Qt::CaseInsensitive) ? key.toUpper() : key;
 }
 
-// The end of the value that starts at `from`: the next ";" outside braces, or the end.
-qsizetype valueEnd(const QString& text, qsizetype from) {
-    qsizetype pos = from;
-    while (pos < text.size() && text.at(pos) == QLatin1Char(' ')) {
-        ++pos;
-    }
-    if (pos < text.size() && text.at(pos) == QLatin1Char('{')) {
-        const qsizetype close = text.indexOf(QLatin1Char('}'), pos);
-        if (close >= 0) {
-            pos = close;
+// Reads the braced value that opens at `pos` into *value; returns where reading stopped,
+// just past the closing brace or at the end of the text.
+qsizetype readBraced(const QString& text, qsizetype pos, QString* value) {
+    for (++pos; pos < text.size(); ++pos) {
+        if (text.at(pos) != QLatin1Char('}')) {
+            *value += text.at(pos);
+        } else if (pos + 1 < text.size() && text.at(pos + 1) == QLatin1Char('}')) {
+            *value += QLatin1Char('}');
+            ++pos;
+        } else {
+            return pos + 1;
         }
     }
-    const qsizetype semicolon = text.indexOf(QLatin1Char(';'), pos);
-    return semicolon < 0 ? text.size() : semicolon;
-}
-
-QString valueOf(const QString& connectionString, const QString& key) {
-    for (const QString& item : withStandardKeys(connectionString).split(QLatin1Char(';'))) {
-        if (item.section(QLatin1Char('='), 0, 0).compare(key, Qt::CaseInsensitive) == 0) {
-            QString value = item.section(QLatin1Char('='), 1);
-            if (value.startsWith(QLatin1Char('{')) && value.endsWith(QLatin1Char('}'))) {
-                value = value.mid(1, value.size() - 2)
-                            .replace(QStringLiteral("}}"), QStringLiteral("}"));
-            }
-            return value;
-        }
-    }
-    return {};
+    return pos;
 }
 
 QString dataSourceValue(const QString& dataSource, const char* key) {
@@ -57,6 +42,53 @@ QString dataSourceValue(const QString& dataSource, const char* key) {
 }
 
 }  // namespace
+
+QList<ConnectionItem> connectionItems(const QString& text) {
+    QList<ConnectionItem> items;
+    qsizetype start = 0;
+    for (;;) {
+        ConnectionItem item;
+        qsizetype pos = start;
+        while (pos < text.size() && text.at(pos) != QLatin1Char('=') &&
+               text.at(pos) != QLatin1Char(';')) {
+            ++pos;
+        }
+        item.key = text.mid(start, pos - start).trimmed();
+        if (pos < text.size() && text.at(pos) == QLatin1Char('=')) {
+            item.hasValue = true;
+            const qsizetype valueStart = pos + 1;
+            pos = valueStart;
+            while (pos < text.size() && text.at(pos).isSpace()) {
+                ++pos;
+            }
+            const bool braced = pos < text.size() && text.at(pos) == QLatin1Char('{');
+            if (braced) {
+                pos = readBraced(text, pos, &item.value);
+            }
+            const qsizetype semicolon = text.indexOf(QLatin1Char(';'), pos);
+            pos = semicolon < 0 ? text.size() : semicolon;
+            item.valueText = text.mid(valueStart, pos - valueStart).trimmed();
+            if (!braced) {
+                item.value = item.valueText;
+            }
+        }
+        item.text = text.mid(start, pos - start);
+        items << item;
+        if (pos >= text.size()) {
+            return items;
+        }
+        start = pos + 1;
+    }
+}
+
+QString connectionStringValue(const QString& connectionString, const QString& key) {
+    for (const ConnectionItem& item : connectionItems(connectionString)) {
+        if (item.hasValue && item.key.compare(key, Qt::CaseInsensitive) == 0) {
+            return item.value;
+        }
+    }
+    return {};
+}
 
 QString connectionValue(const QString& value) {
     const bool needsBraces = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('{')) ||
@@ -71,12 +103,12 @@ QString connectionValue(const QString& value) {
 
 QString databaseFileOf(const QString& connectionString) {
     for (const QString& key : {QStringLiteral("Database"), QStringLiteral("DBQ")}) {
-        const QString file = valueOf(connectionString, key);
+        const QString file = connectionStringValue(connectionString, key);
         if (!file.isEmpty()) {
             return file;
         }
     }
-    const QString dataSource = valueOf(connectionString, QStringLiteral("DSN"));
+    const QString dataSource = connectionStringValue(connectionString, QStringLiteral("DSN"));
     if (dataSource.isEmpty()) {
         return {};
     }
@@ -90,29 +122,12 @@ QString databaseFileOf(const QString& connectionString) {
 }
 
 QString withStandardKeys(const QString& connectionString) {
-    QStringList items;
-    qsizetype start = 0;
-    while (start < connectionString.size()) {
-        const qsizetype semicolon = connectionString.indexOf(QLatin1Char(';'), start);
-        const qsizetype equals = connectionString.indexOf(QLatin1Char('='), start);
-        if (equals < 0 || (semicolon >= 0 && semicolon < equals)) {
-            // An item without a value.
-            const qsizetype end = semicolon < 0 ? connectionString.size() : semicolon;
-            items << connectionString.mid(start, end - start);
-            start = end + 1;
-            continue;
-        }
-        const qsizetype end = valueEnd(connectionString, equals + 1);
-        const QString key = standardKey(connectionString.mid(start, equals - start));
-        const QString value = connectionString.mid(equals + 1, end - equals - 1).trimmed();
-        items << key + QLatin1Char('=') + value;
-        start = end + 1;
+    QStringList parts;
+    for (const ConnectionItem& item : connectionItems(connectionString)) {
+        parts << (item.hasValue ? standardKey(item.key) + QLatin1Char('=') + item.valueText
+                                : item.text);
     }
-    QString result = items.join(QLatin1Char(';'));
-    if (connectionString.endsWith(QLatin1Char(';'))) {
-        result += QLatin1Char(';');
-    }
-    return result;
+    return parts.join(QLatin1Char(';'));
 }
 
 }  // namespace tabrix::db

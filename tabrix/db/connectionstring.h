@@ -1,8 +1,31 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace tabrix::db {
+
+// One part of a connection string between ";" separators outside braces.
+struct ConnectionItem {
+    // The part as written.
+    QString text;
+    // Without the blanks around it; the whole part when it has no "=".
+    QString key;
+    bool hasValue = false;
+    // Braces taken off and "}}" read as "}"; an unbraced value loses the blanks at its ends.
+    QString value;
+    // The value as written, without the blanks around it.
+    QString valueText;
+};
+
+// The items of a connection string, read as ODBC reads them: blanks around keys do not count,
+// and a value that begins with "{" runs to the matching "}", where "}}" stands for one "}"
+// (an unclosed brace runs to the end). Every part is returned, empty ones too, so joining
+// the items' text with ";" gives the string back.
+QList<ConnectionItem> connectionItems(const QString& connectionString);
+
+// The value of the first item with that key (ignoring case), "" when there is none.
+QString connectionStringValue(const QString& connectionString, const QString& key);
 
 // The connection string as drivers read it. ODBC keys ignore case and blanks around them,
 // but some drivers (mdbtools) look for "DSN" only in capitals, and some know the password

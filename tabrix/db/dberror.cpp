@@ -1,6 +1,31 @@
 #include "db/dberror.h"
 
+#include <algorithm>
+
 namespace tabrix::db {
+
+bool DbError::isLoginRefused() const {
+    if (sqlState.startsWith(QLatin1String("28"))) {
+        return true;
+    }
+    if (sqlState != QLatin1String("08001")) {
+        return false;
+    }
+    // psqlODBC reports every failed connection as 08001 and passes on libpq's text, which
+    // alone tells a refused or missing password from, say, a server that is not there.
+    // Methods that take no password (peer, ident, certificates) are left out: asking for one
+    // would not help.
+    static const QStringList kPasswordRefusals = {
+        QStringLiteral("password authentication failed"),
+        QStringLiteral("no password supplied"),
+        QStringLiteral("PAM authentication failed"),
+        QStringLiteral("LDAP authentication failed"),
+        QStringLiteral("RADIUS authentication failed"),
+    };
+    return std::any_of(
+        kPasswordRefusals.begin(), kPasswordRefusals.end(),
+        [this](const QString& phrase) { return message.contains(phrase, Qt::CaseInsensitive); });
+}
 
 qint64 DbError::number() const {
     constexpr qint64 kGeneralProviderFailure = -2147467259;

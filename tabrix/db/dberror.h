@@ -13,8 +13,9 @@ struct DbError {
     QString origin;  // who reported it, when not the driver
 
     bool isError() const { return !sqlState.isEmpty() || !message.isEmpty(); }
-    // SQLSTATE class 28: invalid authorization, the database refused the login.
-    bool isLoginRefused() const { return sqlState.startsWith(QLatin1String("28")); }
+    // The database refused the login: SQLSTATE class 28 (invalid authorization), or a failed
+    // connection (08001) whose text says the password was refused or missing.
+    bool isLoginRefused() const;
     // The number shown in message-box titles: the native code when the driver gives one,
     // otherwise the general provider failure (0x80004005).
     qint64 number() const;

@@ -82,9 +82,9 @@ bool ConnectionController::registerDatabaseFile() {
     }
     const bool sqlite = isSqliteFile(path);
     QString error;
-    if (!db::DsnRegistrar::RegisterDsn(kDataSourceName, sqlite ? kSqliteDriver : kAccessDriver,
-                                       kDataSourceName, dataSourceAttributes(path, sqlite),
-                                       &error)) {
+    if (!db::DsnRegistrar::RegisterDsn(
+            kDataSourceName, sqlite ? db::kSqliteDriver : db::kAccessDriver, kDataSourceName,
+            dataSourceAttributes(path, sqlite), &error)) {
         reportFailure(db::DbError::fromTabrix(
             QStringLiteral("The data source for the file could not be registered: ") + error));
         return false;

@@ -25,12 +25,12 @@ QString statementSeparator(int kind) {
 
 QString withoutPasswordItems(const QString& connectionString) {
     QStringList kept;
-    for (const QString& item : connectionString.split(QLatin1Char(';'))) {
-        const QString key = item.section(QLatin1Char('='), 0, 0).trimmed();
-        const bool isPassword = key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0 ||
-                                key.compare(QLatin1String("Pwd"), Qt::CaseInsensitive) == 0;
+    for (const db::ConnectionItem& item : db::connectionItems(connectionString)) {
+        const bool isPassword =
+            item.key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0 ||
+            item.key.compare(QLatin1String("Pwd"), Qt::CaseInsensitive) == 0;
         if (!isPassword) {
-            kept << item;
+            kept << item.text;
         }
     }
     return kept.join(QLatin1Char(';'));
@@ -49,10 +49,12 @@ bool isSqliteFile(const QString& path) {
     return file.read(16) == QByteArrayView("SQLite format 3\0", 16);
 }
 
-QString dataSourceAttributes(const QString& path, bool sqlite) {
+db::DsnAttributes dataSourceAttributes(const QString& path, bool sqlite) {
+    if (!sqlite) {
+        return {{QStringLiteral("DBQ"), path}};
+    }
     // NoCreat: should the file go away, SQLite reports it instead of making an empty one.
-    return sqlite ? QStringLiteral("Database=") + path + QStringLiteral(";NoCreat=1")
-                  : QStringLiteral("DBQ= ") + path;
+    return {{QStringLiteral("Database"), path}, {QStringLiteral("NoCreat"), QStringLiteral("1")}};
 }
 
 QString windowCaption(const QString& applicationTitle, const QString& version) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "db/dsnregistrar.h"
+
 namespace tabrix::shell {
 
 inline constexpr int kKindAccess = 0;
@@ -10,25 +12,23 @@ inline constexpr int kKindSqlServer = 2;
 
 inline const QString kDataSourceName = QStringLiteral("KorvaneTabrix");
 inline const QString kDataSourceConnection = QStringLiteral("dsn=KorvaneTabrix");
-inline const QString kAccessDriver = QStringLiteral("Microsoft Access Driver (*.mdb)");
-inline const QString kSqliteDriver = QStringLiteral("SQLite3");
 
 // The kind of an open connection: SQL Server when the provider chosen was SQLOLEDB or the
 // DBMS says so, Access for Access files, every other DBMS apart.
 int connectionKind(const QString& providerName, const QString& dbmsName);
 QString statementSeparator(int kind);
 
-// The items (parts between ";") whose key, ignoring case and blanks around it, is "Password"
-// or "Pwd" are password items.
+// The items (parts between ";" outside braces) whose key, ignoring case and blanks around it,
+// is "Password" or "Pwd" are password items.
 QString withoutPasswordItems(const QString& connectionString);
 // The string with its password items replaced by one ";Password = " item of that answer.
 QString withPasswordAnswer(const QString& connectionString, const QString& password);
 
 // Whether the file begins with SQLite's header, whatever its name.
 bool isSqliteFile(const QString& path);
-// The registration attributes of a database file: "DBQ= " + path for Access,
-// "Database=" + path for SQLite, which is told not to make a missing file.
-QString dataSourceAttributes(const QString& path, bool sqlite);
+// The registration attributes of a database file: DBQ = path for Access, Database = path for
+// SQLite, which is told not to make a missing file.
+db::DsnAttributes dataSourceAttributes(const QString& path, bool sqlite);
 
 // "Korvane " + title + " - " + version.
 QString windowCaption(const QString& applicationTitle, const QString& version);

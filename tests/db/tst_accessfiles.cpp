@@ -81,7 +81,7 @@ private slots:
         const QString path = test::accessFixture(QStringLiteral("nwind.mdb"));
         QVERIFY(db::DsnRegistrar::RegisterDsn(
             QStringLiteral("TabrixAccess"), QStringLiteral("Microsoft Access Driver (*.mdb)"),
-            QStringLiteral("TabrixAccess"), QStringLiteral("DBQ= ") + path));
+            QStringLiteral("TabrixAccess"), {{QStringLiteral("DBQ"), path}}));
         db::DbError error;
         auto connection = db::Connection::open(QStringLiteral("dsn=TabrixAccess"), &error);
         QVERIFY2(connection, qPrintable(error.message));

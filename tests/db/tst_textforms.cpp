@@ -26,6 +26,8 @@ private slots:
                                                  << "PWD={a;dsn=b};DSN=c";
         QTest::newRow("item without a value") << "Trusted;uid=u"
                                               << "Trusted;UID=u";
+        QTest::newRow("doubled brace inside braces") << "pwd={a}};dsn=b};Dsn=c"
+                                                     << "PWD={a}};dsn=b};DSN=c";
         QTest::newRow("empty") << ""
                                << "";
     }
@@ -33,6 +35,63 @@ private slots:
         QFETCH(QString, given);
         QFETCH(QString, sent);
         QCOMPARE(db::withStandardKeys(given), sent);
+    }
+
+    // Each item as KEY=VALUE with the value read, or the bare text of an item without "=".
+    void readsConnectionItems_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("braced value holding ;")
+            << "PWD={Leak;TailSecret42};UID=me" << QStringList{"PWD=Leak;TailSecret42", "UID=me"};
+        QTest::newRow("}} stands for }")
+            << "PWD={a}}b;c}}};x=y" << QStringList{"PWD=a}b;c}", "x=y"};
+        QTest::newRow("= inside braces") << "Pwd={k=v};DSN=z" << QStringList{"Pwd=k=v", "DSN=z"};
+        QTest::newRow("blanks around keys and values")
+            << " Pwd = { a } ; x = y " << QStringList{"Pwd= a ", "x=y"};
+        QTest::newRow("unbraced value holding = and }")
+            << "Database=/a=b/c}.db" << QStringList{"Database=/a=b/c}.db"};
+        QTest::newRow("brace inside an unbraced value")
+            << "Database=a{b;c}" << QStringList{"Database=a{b", "c}"};
+        QTest::newRow("items without =")
+            << "Trusted;uid=u;;x" << QStringList{"Trusted", "uid=u", "", "x"};
+        QTest::newRow("empty value") << "UID=;PWD={}" << QStringList{"UID=", "PWD="};
+        QTest::newRow("trailing ;") << "a=1;" << QStringList{"a=1", ""};
+        QTest::newRow("unclosed brace runs to the end")
+            << "PWD={open;UID=me" << QStringList{"PWD=open;UID=me"};
+        QTest::newRow("empty") << "" << QStringList{""};
+    }
+    void readsConnectionItems() {
+        QFETCH(QString, given);
+        QFETCH(QStringList, items);
+        QStringList read;
+        QStringList texts;
+        for (const db::ConnectionItem& item : db::connectionItems(given)) {
+            read << (item.hasValue ? item.key + QLatin1Char('=') + item.value : item.key);
+            texts << item.text;
+        }
+        QCOMPARE(read, items);
+        QCOMPARE(texts.join(QLatin1Char(';')), given);
+    }
+
+    void findsTheDatabaseFile_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << "Driver=SQLite3;Database=/d/a.db"
+                               << "/d/a.db";
+        QTest::newRow("braced, holding ; and }}")
+            << "Driver=SQLite3;Database={/d/a;b}}c.db};NoCreat=1"
+            << "/d/a;b}c.db";
+        QTest::newRow("DBQ, any case") << "dbq = /d/n.mdb"
+                                       << "/d/n.mdb";
+        QTest::newRow("a key inside a braced password") << "PWD={x;Database=/evil.db};DBQ=/d/n.mdb"
+                                                        << "/d/n.mdb";
+        QTest::newRow("none") << "Driver=x;UID=me"
+                              << "";
+    }
+    void findsTheDatabaseFile() {
+        QFETCH(QString, given);
+        QFETCH(QString, file);
+        QCOMPARE(db::databaseFileOf(given), file);
     }
 
     void readsSqliteDates_data() {

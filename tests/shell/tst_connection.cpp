@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "db/connection.h"
@@ -151,32 +153,146 @@ private slots:
         QVERIFY(harness.tableNames().contains(QStringLiteral("Order Details")));
     }
 
-    // A database that refuses the login: the first try fails with SQLSTATE 28000 until the
+    // The user's file path goes into the data source as one value: a folder name holding ";"
+    // neither opens the file before it nor adds entries, such as a Driver naming a library.
+    // A decoy database lies where the path's text before its first ";" leads.
+    void opensTheChosenFileWhateverItsFolderIsCalled_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("access");
+        QTest::newRow("a Driver entry in the folder name")
+            << "d;Driver=" + test::canaryLibrary() + ";x" << false;
+        QTest::newRow("semicolon, SQLite") << "wrong.db;x" << false;
+        QTest::newRow("semicolon and braces, Access") << "n.mdb;{x}} y" << true;
+    }
+    void opensTheChosenFileWhateverItsFolderIsCalled() {
+        QFETCH(QString, folder);
+        QFETCH(bool, access);
+        const QString nwind = test::accessFixture(QStringLiteral("nwind.mdb"));
+        const QString dates = test::accessFixture(QStringLiteral("DateTestDatabase.mdb"));
+        if (access && (nwind.isEmpty() || dates.isEmpty())) {
+            QSKIP("the Access sample files (../shared/fixtures) are absent");
+        }
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(folder));
+        const QString path = root.filePath(folder) + (access ? "/n.mdb" : "/t.db");
+        QVERIFY(QFile::copy(access ? nwind : fixture_->path(), path));
+        const test::SqliteFixture decoy(QStringLiteral("create table Decoy(x);"));
+        QVERIFY(QFile::copy(access ? dates : decoy.path(),
+                            root.filePath(folder.section(QLatin1Char(';'), 0, 0))));
+
+        test::WindowHarness harness;
+        harness.prompts.answerConnection(std::nullopt);
+        harness.window.Form_Load();
+        harness.ui().opFilePath->click();
+        harness.prompts.answerOpenFile(path);
+        harness.ui().cdBrowse->click();
+
+        const auto entries = test::dataSourceEntries(shell::kDataSourceName);
+        QStringList keys = {"Driver", "Description", "Database", access ? "DBQ" : "NoCreat"};
+        keys.sort();
+        QCOMPARE(entries.keys(), keys);
+        QCOMPARE(entries.value(QStringLiteral("Driver")),
+                 access ? db::kAccessDriver : db::kSqliteDriver);
+        QCOMPARE(entries.value(QStringLiteral("Database")), path);
+        QVERIFY(!test::canaryLoaded());
+        QCOMPARE(harness.prompts.callsOf(Kind::Message).size(), 1);  // Form_Load's
+        QVERIFY(harness.state().bConnected);
+        if (access) {
+            QCOMPARE(harness.state().cnMain->dbmsName(), QStringLiteral("MDBTOOLS"));
+            QVERIFY(harness.tableNames().contains(QStringLiteral("Order Details")));
+        } else {
+            QVERIFY(harness.state().cnMain->driverName().contains(QStringLiteral("sqlite3odbc")));
+            QCOMPARE(harness.tableNames(), QStringList{"Cust"});
+        }
+        QCOMPARE(harness.ui().txDataSource->text(), path);
+    }
+
+    // odbc.ini keeps one entry a line and drops blanks at the ends of values, so such a path
+    // would name another file there: it is refused, and the data source written before stays.
+    void refusesAPathADataSourceCannotHold_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("line feed") << "a\nDriver=" + test::canaryLibrary() + "\nb"
+                                   << "t.db"
+                                   << "line break";
+        QTest::newRow("carriage return") << "a\rb"
+                                         << "t.db"
+                                         << "line break";
+        QTest::newRow("blank at the end of the file name") << "plain"
+                                                           << "t.db "
+                                                           << "blank";
+    }
+    void refusesAPathADataSourceCannotHold() {
+        QFETCH(QString, folder);
+        QFETCH(QString, fileName);
+        QFETCH(QString, reason);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(folder));
+        const QString path = root.filePath(folder) + QLatin1Char('/') + fileName;
+        QVERIFY(QFile::copy(fixture_->path(), path));
+
+        test::WindowHarness harness;
+        harness.prompts.answerConnection(std::nullopt);
+        harness.window.Form_Load();
+        harness.ui().opFilePath->click();
+        harness.prompts.answerOpenFile(fixture_->path());
+        harness.ui().cdBrowse->click();
+        QVERIFY(harness.state().bConnected);
+        const QString before = odbcIni();
+
+        harness.ui().CdDisConnect->click();
+        harness.prompts.answerOpenFile(path);
+        harness.ui().cdBrowse->click();
+        const auto failure = harness.prompts.callsOf(Kind::Message).last();
+        QCOMPARE(failure.icon, platform::MessageIcon::Critical);
+        QVERIFY2(failure.text.startsWith(
+                     QStringLiteral("The data source for the file could not be registered: ")),
+                 qPrintable(failure.text));
+        QVERIFY2(failure.text.contains(reason), qPrintable(failure.text));
+        QVERIFY(failure.text.contains(path));
+        QVERIFY(!harness.state().bConnected);
+        QVERIFY(harness.prompts.callsOf(Kind::Password).isEmpty());
+        QCOMPARE(odbcIni(), before);
+        QVERIFY(!test::canaryLoaded());
+    }
+
+    // A database that refuses the login: every try fails with that state and text until the
     // string carries the right password.
     void asksForThePasswordUntilTheLoginIsAccepted_data() {
         QTest::addColumn<bool>("filePath");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("refusal");
         QTest::addColumn<QStringList>("tried");
-        QTest::newRow("connection string")
-            << false
-            << QStringList{"Driver=SQLite3;PWD=typo", "Driver=SQLite3;Password = wrong",
-                           "Driver=SQLite3;Password = right"};
+        const QStringList throughString = {"Driver=SQLite3;PWD=typo",
+                                           "Driver=SQLite3;Password = wrong",
+                                           "Driver=SQLite3;Password = right"};
+        QTest::newRow("connection string") << false << "28000"
+                                           << "password authentication failed" << throughString;
         QTest::newRow("file path")
-            << true
+            << true << "28000"
+            << "password authentication failed"
             << QStringList{"dsn=KorvaneTabrix", "dsn=KorvaneTabrix;Password = wrong",
                            "dsn=KorvaneTabrix;Password = right"};
+        QTest::newRow("PostgreSQL's refusal")
+            << false << "08001"
+            << "connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  password "
+               "authentication failed for user \"me\""
+            << throughString;
     }
     void asksForThePasswordUntilTheLoginIsAccepted() {
         QFETCH(bool, filePath);
+        QFETCH(QString, state);
+        QFETCH(QString, refusal);
         QFETCH(QStringList, tried);
         test::WindowHarness harness;
         QStringList received;
         const QString database = fixture_->path();
         harness.window.connection().setOpener(
-            [&received, database](const QString& text, db::DbError* error) {
+            [&received, database, state, refusal](const QString& text, db::DbError* error) {
                 received << text;
                 if (!text.endsWith(QLatin1String("Password = right"))) {
-                    *error = db::DbError::make(QStringLiteral("28000"),
-                                               QStringLiteral("password authentication failed"));
+                    *error = db::DbError::make(state, refusal);
                     return std::unique_ptr<db::Connection>();
                 }
                 return db::Connection::open(QStringLiteral("Driver=SQLite3;Database=") + database,
@@ -200,6 +316,38 @@ private slots:
 
         harness.window.close();
         QCOMPARE(shell::readRecentConnection(), tried.first().section(QLatin1Char(';'), 0, 0));
+    }
+
+    // A real PostgreSQL server, when the environment names one: psqlODBC reports the missing
+    // and the wrong password as 08001, and the window must still ask for it.
+    void asksPostgresqlForThePasswordItRefused() {
+        const QString host = qEnvironmentVariable("TABRIX_PG_HOST");
+        const QString port = qEnvironmentVariable("TABRIX_PG_PORT");
+        const QString user = qEnvironmentVariable("TABRIX_PG_USER");
+        const QString password = qEnvironmentVariable("TABRIX_PG_PASSWORD");
+        if (host.isEmpty() || port.isEmpty() || user.isEmpty() || password.isEmpty()) {
+            QSKIP(
+                "no PostgreSQL server: TABRIX_PG_HOST, TABRIX_PG_PORT, TABRIX_PG_USER and "
+                "TABRIX_PG_PASSWORD are not all set");
+        }
+        const QString connection = QStringLiteral("Driver={PostgreSQL Unicode};Server=") + host +
+                                   QStringLiteral(";Port=") + port +
+                                   QStringLiteral(";Database=postgres;UID=") + user;
+        test::WindowHarness harness;
+        harness.state().gsConnstring = connection;
+        harness.prompts.answerPassword(password + QStringLiteral("-wrong"));
+        harness.prompts.answerPassword(password);
+        QVERIFY(harness.window.openDBConnection());
+
+        const auto messages = harness.prompts.callsOf(Kind::Message);
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
+        const auto asked = harness.prompts.callsOf(Kind::Password);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.first().text, QStringLiteral("Enter  Password"));
+        QVERIFY(harness.state().bConnected);
+        QCOMPARE(harness.state().cnMain->dbmsName(), QStringLiteral("PostgreSQL"));
+        harness.window.close();
+        QCOMPARE(shell::readRecentConnection(), connection);
     }
 
     void endsSilentlyOnAnEmptyPassword() {

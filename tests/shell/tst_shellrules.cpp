@@ -1,3 +1,4 @@
+#include <QSettings>
 #include <QTest>
 
 #include "shell/autostart.h"
@@ -54,6 +55,18 @@ private slots:
                                      << "Driver=x;Database=y";
         QTest::newRow("a key that only begins so") << "Pwdx=1;a=b"
                                                    << "Pwdx=1;a=b";
+        QTest::newRow("braced password holding ;") << "Driver=x;PWD={Leak;TailSecret42};UID=me"
+                                                   << "Driver=x;UID=me";
+        QTest::newRow("braced password holding }} and =")
+            << "Driver=x; Password = {a}};b=c;d};UID=me"
+            << "Driver=x;UID=me";
+        QTest::newRow("a password key inside another braced value")
+            << "Database={/d/x;Pwd=y.db};UID=me"
+            << "Database={/d/x;Pwd=y.db};UID=me";
+        QTest::newRow("unclosed brace") << "UID=me;PWD={Leak;Tail"
+                                        << "UID=me";
+        QTest::newRow("trailing ;") << "Driver=x;PWD={a;b};"
+                                    << "Driver=x;";
     }
     void dropsPasswordItems() {
         QFETCH(QString, given);
@@ -65,13 +78,34 @@ private slots:
         const QString once =
             shell::withPasswordAnswer(QStringLiteral("Driver=x;PWD=typo"), QStringLiteral("first"));
         QCOMPARE(once, QStringLiteral("Driver=x;Password = first"));
-        QCOMPARE(shell::withPasswordAnswer(once, QStringLiteral("a;b")),
-                 QStringLiteral("Driver=x;Password = {a;b}"));
+        const QString twice = shell::withPasswordAnswer(once, QStringLiteral("a;b}"));
+        QCOMPARE(twice, QStringLiteral("Driver=x;Password = {a;b}}}"));
+        QCOMPARE(shell::withPasswordAnswer(twice, QStringLiteral("c")),
+                 QStringLiteral("Driver=x;Password = c"));
     }
 
+    // Whatever the password holds, none of it reaches the settings file.
+    void remembersTheConnectionWithoutPassword_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("remembered");
+        QTest::newRow("typed password") << "dsn=KorvaneTabrix;Password = TailSecret42"
+                                        << "dsn=KorvaneTabrix";
+        QTest::newRow("dialog password holding ;")
+            << "Driver={PostgreSQL Unicode};UID=me;PWD={Leak;TailSecret42};Port=5432"
+            << "Driver={PostgreSQL Unicode};UID=me;Port=5432";
+        QTest::newRow("dialog password holding }") << "Driver=x;PWD={Leak}};TailSecret42}"
+                                                   << "Driver=x";
+    }
     void remembersTheConnectionWithoutPassword() {
-        shell::rememberConnection(QStringLiteral("dsn=KorvaneTabrix;Password = secret"));
-        QCOMPARE(shell::readRecentConnection(), QStringLiteral("dsn=KorvaneTabrix"));
+        QFETCH(QString, given);
+        QFETCH(QString, remembered);
+        shell::rememberConnection(given);
+        QCOMPARE(shell::readRecentConnection(), remembered);
+        QFile file(QSettings(QStringLiteral("Tabrix"), QStringLiteral("Tabrix")).fileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        QVERIFY(content.contains("ConnStr="));
+        QVERIFY2(!content.contains("TailSecret42"), content.constData());
     }
 
     void writesAndRemovesTheLogonEntry() {

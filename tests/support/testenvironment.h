@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -21,5 +22,13 @@ private:
 QString accessFixture(const QString& fileName);
 // The sample database the build makes.
 QString sampleDatabase();
+
+// A shared library that no test means to load, and whether this process has loaded it.
+QString canaryLibrary();
+bool canaryLoaded();
+
+// The entries of a data source in the user's odbc.ini ($ODBCINI), read as plain text:
+// key -> value, blanks around both dropped. Empty when the section is absent.
+QMap<QString, QString> dataSourceEntries(const QString& dataSource);
 
 }  // namespace tabrix::test
