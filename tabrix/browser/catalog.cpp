@@ -34,9 +34,14 @@ bool admits(const QString& objectTypeEntry, int type) {
     return false;
 }
 
-void sortByName(QList<CatalogEntry>& entries) {
+QCollator nameCollator() {
     QCollator collator{QLocale::c()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+void sortByName(QList<CatalogEntry>& entries) {
+    const QCollator collator = nameCollator();
     std::stable_sort(entries.begin(), entries.end(),
                      [&collator](const CatalogEntry& a, const CatalogEntry& b) {
                          return collator.compare(a.name, b.name) < 0;
@@ -98,8 +103,11 @@ QList<CatalogEntry> accessCatalogue(const db::RowSet& rows, const QString& objec
     return entries;
 }
 
-QList<CatalogEntry> standardCatalogue(const db::RowSet& rows, const QString& objectTypeEntry) {
+QList<CatalogEntry> standardCatalogue(const db::RowSet& rows, const QString& objectTypeEntry,
+                                      const QString& defaultSchema, const IdentifierStyle& style) {
     QList<CatalogEntry> entries;
+    // Those of other schemas follow, by schema and name; each keeps its name unquoted to sort.
+    QList<std::pair<QString, CatalogEntry>> elsewhere;
     for (qsizetype row = 0; row < rows.rowCount(); ++row) {
         const QString schema = rows.value(row, 1).toString();
         const QString name = rows.value(row, 2).toString();
@@ -107,11 +115,24 @@ QList<CatalogEntry> standardCatalogue(const db::RowSet& rows, const QString& obj
         const int type = tableType == QLatin1String("TABLE")  ? kTypeTable
                          : tableType == QLatin1String("VIEW") ? kTypeView
                                                               : 0;
-        if (type != 0 && !isSystemObject(name, schema) && admits(objectTypeEntry, type)) {
-            entries << CatalogEntry{name, type};
+        if (type == 0 || isSystemObject(name, schema) || !admits(objectTypeEntry, type)) {
+            continue;
+        }
+        if (schema.isEmpty() || schema == defaultSchema) {
+            entries << CatalogEntry{name, type, false};
+        } else {
+            elsewhere.append({schema + QChar(0) + name,
+                              CatalogEntry{qualifiedSqlName(schema, name, style), type, true}});
         }
     }
     sortByName(entries);
+    const QCollator collator = nameCollator();
+    std::stable_sort(elsewhere.begin(), elsewhere.end(), [&collator](const auto& a, const auto& b) {
+        return collator.compare(a.first, b.first) < 0;
+    });
+    for (const auto& [key, entry] : elsewhere) {
+        entries << entry;
+    }
     return entries;
 }
 

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "browser/identifiers.h"
+
 namespace tabrix::db {
 class RowSet;
 }
@@ -17,6 +19,9 @@ inline constexpr int kTypeView = 5;
 struct CatalogEntry {
     QString name;
     int type = kTypeTable;  // 1 table, 5 view or saved query
+    // For a table outside the default schema the name is schema and name, quoted where
+    // needed, and statements write it as it stands.
+    bool qualified = false;
 };
 
 // The filter of the object-type entry, by its first character: "T", "Q", "B".
@@ -30,8 +35,10 @@ QString standardCatalogueNote();
 // would give them, for drivers that cannot run that query.
 QList<CatalogEntry> accessCatalogue(const db::RowSet& rows, const QString& objectTypeEntry);
 // The tables and views of the driver's standard catalogue (SQLTables rows), without the
-// DBMS's own system tables, filtered by the object-type entry and sorted by name.
-QList<CatalogEntry> standardCatalogue(const db::RowSet& rows, const QString& objectTypeEntry);
+// DBMS's own system tables, filtered by the object-type entry and sorted by name. Those of
+// another schema than the default one carry their schema.
+QList<CatalogEntry> standardCatalogue(const db::RowSet& rows, const QString& objectTypeEntry,
+                                      const QString& defaultSchema, const IdentifierStyle& style);
 // Catalogue rows read by the columns "Name" and "Type", in the order given; nothing when the
 // rows lack either column.
 std::optional<QList<CatalogEntry>> namedCatalogue(const db::RowSet& rows);

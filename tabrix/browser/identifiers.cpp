@@ -71,6 +71,10 @@ QString sqlName(const QString& name, const IdentifierStyle& style) {
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
+QString qualifiedSqlName(const QString& schema, const QString& name, const IdentifierStyle& style) {
+    return sqlName(schema, style) + QLatin1Char('.') + sqlName(name, style);
+}
+
 QStringList sqlColumnEntries(const QStringList& entries, const QStringList& columnNames,
                              const IdentifierStyle& style) {
     const QSet<QString> columns(columnNames.begin(), columnNames.end());

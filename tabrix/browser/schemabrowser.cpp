@@ -16,6 +16,8 @@ namespace tabrix::browser {
 namespace {
 
 constexpr int kTypeRole = Qt::UserRole;
+// True for a name that statements write as it stands (a table of another schema).
+constexpr int kQualifiedRole = Qt::UserRole + 1;
 
 QString currentText(const QListWidget* list) {
     const QListWidgetItem* item = list->currentItem();
@@ -38,6 +40,10 @@ QString SchemaBrowser::currentTableName() const {
 }
 
 QString SchemaBrowser::currentTableSql() const {
+    const QListWidgetItem* item = ui_.lsTable->currentItem();
+    if (item != nullptr && item->data(kQualifiedRole).toBool()) {
+        return item->text();
+    }
     return sqlName(currentTableName(), identifierStyle());
 }
 
@@ -82,7 +88,8 @@ void SchemaBrowser::fillTableList() {
         state_.gsSql = standardCatalogueNote();
         const db::Result result = state_.cnMain->tables();
         if (result.ok() && result.hasRows()) {
-            entries = standardCatalogue(*result.rows, objectType);
+            entries = standardCatalogue(*result.rows, objectType, state_.cnMain->defaultSchema(),
+                                        identifierStyle());
         } else {
             error = result.error;
         }
@@ -98,6 +105,7 @@ void SchemaBrowser::fillTableList() {
     for (const CatalogEntry& entry : entries) {
         auto* item = new QListWidgetItem(entry.name);
         item->setData(kTypeRole, entry.type);
+        item->setData(kQualifiedRole, entry.qualified);
         ui_.lsTable->addItem(item);
     }
     ui_.lsTable->setCurrentRow(-1);

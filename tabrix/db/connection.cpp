@@ -164,6 +164,22 @@ QString Connection::identifierQuote() const {
     return infoText(SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
 }
 
+QString Connection::defaultSchema() const {
+    const QString dbms = dbmsName();
+    QString query;
+    if (dbms.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) {
+        query = QStringLiteral("select current_schema()");
+    } else if (dbms.contains(QLatin1String("SQL Server"), Qt::CaseInsensitive)) {
+        query = QStringLiteral("select schema_name()");
+    } else {
+        return {};
+    }
+    const Result result = execute(query);
+    return result.ok() && result.hasRows() && result.rows->rowCount() > 0
+               ? result.rows->value(0, 0).toString()
+               : QString();
+}
+
 QString Connection::currentCatalog() const {
     if (!connected_) {
         return {};

@@ -26,6 +26,9 @@ public:
     QString driverName() const;
     QString currentCatalog() const;
     QString identifierQuote() const;
+    // The schema that unqualified names mean, where the DBMS has one (PostgreSQL, SQL
+    // Server); "" otherwise.
+    QString defaultSchema() const;
     // The connection string as the driver manager completed it.
     QString completedConnectionString() const { return completed_; }
 

@@ -37,6 +37,29 @@ std::shared_ptr<db::RowSet> msysObjects() {
     return rows;
 }
 
+// SQLTables rows of a PostgreSQL database: catalogue, schema, name, type, remarks.
+std::shared_ptr<db::RowSet> pgTables() {
+    db::Columns columns;
+    for (const char* name : {"TABLE_CAT", "TABLE_SCHEM", "TABLE_NAME", "TABLE_TYPE", "REMARKS"}) {
+        db::Column column;
+        column.name = QString::fromLatin1(name);
+        columns << column;
+    }
+    auto rows = std::make_shared<db::RowSet>(columns);
+    const char* tables[][3] = {{"public", "regions", "TABLE"},      {"sales", "regions", "TABLE"},
+                               {"hr", "OrderLines", "TABLE"},       {"public", "Big View", "VIEW"},
+                               {"pg_catalog", "pg_class", "TABLE"}, {"sales", "Q1 sales", "VIEW"},
+                               {"my schema", "t", "TABLE"}};
+    for (const auto& table : tables) {
+        rows->startRow();
+        rows->setText(0, QStringLiteral("shop"));
+        rows->setText(1, QString::fromUtf8(table[0]));
+        rows->setText(2, QString::fromUtf8(table[1]));
+        rows->setText(3, QString::fromUtf8(table[2]));
+    }
+    return rows;
+}
+
 QStringList namesOf(const QList<CatalogEntry>& entries) {
     QStringList names;
     for (const CatalogEntry& entry : entries) {
@@ -94,6 +117,22 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QStringList, names);
         QCOMPARE(namesOf(browser::accessCatalogue(*msysObjects(), entry)), names);
+    }
+
+    // Tables outside the default schema carry their schema, quoted where needed, and are
+    // written into statements as they stand.
+    void namesTablesOfOtherSchemas() {
+        const browser::IdentifierStyle postgres{false, true};
+        const QList<CatalogEntry> entries = browser::standardCatalogue(
+            *pgTables(), QStringLiteral("Both"), QStringLiteral("public"), postgres);
+        QCOMPARE(namesOf(entries),
+                 QStringList({"Big View:5", "regions:1", "hr.\"OrderLines\":1", "\"my schema\".t:1",
+                              "sales.\"Q1 sales\":5", "sales.regions:1"}));
+        QStringList qualified;
+        for (const CatalogEntry& entry : entries) {
+            qualified << (entry.qualified ? QStringLiteral("yes") : QStringLiteral("no"));
+        }
+        QCOMPARE(qualified, QStringList({"no", "no", "yes", "yes", "yes", "yes"}));
     }
 
     void quotesNamesThatAreNotPlain_data() {
