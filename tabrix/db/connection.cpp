@@ -213,7 +213,17 @@ Result Connection::tables() const {
         failed.error = statement.error();
         return failed;
     }
-    return collect(statement, {});
+    Result result = collect(statement, {});
+    // The SQLite driver lists no table, and says nothing, when it cannot read the catalogue
+    // of a damaged file: reading it plainly tells why.
+    if (result.ok() && family_ == DriverFamily::Sqlite && result.rows &&
+        result.rows->rowCount() == 0) {
+        const Result check = execute(QStringLiteral("select count(*) from sqlite_master"));
+        if (!check.ok()) {
+            result.error = check.error;
+        }
+    }
+    return result;
 }
 
 }  // namespace tabrix::db

@@ -1,6 +1,7 @@
 #include "shell/connectionrules.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "db/connectionstring.h"
@@ -45,6 +46,12 @@ bool isSqliteFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
+    }
+    if (file.size() == 0) {
+        // SQLite takes an empty file for an empty database; the Access driver cannot.
+        static const QStringList kSuffixes = {QStringLiteral("db"), QStringLiteral("sqlite"),
+                                              QStringLiteral("sqlite3")};
+        return kSuffixes.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
     }
     return file.read(16) == QByteArrayView("SQLite format 3\0", 16);
 }

@@ -24,7 +24,8 @@ QString withoutPasswordItems(const QString& connectionString);
 // The string with its password items replaced by one ";Password = " item of that answer.
 QString withPasswordAnswer(const QString& connectionString, const QString& password);
 
-// Whether the file begins with SQLite's header, whatever its name.
+// Whether the file begins with SQLite's header, whatever its name, or is empty and named
+// .db, .sqlite or .sqlite3.
 bool isSqliteFile(const QString& path);
 // The registration attributes of a database file: DBQ = path for Access, Database = path for
 // SQLite, which is told not to make a missing file.

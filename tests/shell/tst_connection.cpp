@@ -153,6 +153,49 @@ private slots:
         QVERIFY(harness.tableNames().contains(QStringLiteral("Order Details")));
     }
 
+    // An empty file named as a SQLite file is an empty SQLite database, not an Access file.
+    void opensAnEmptyDbFileAsSqlite() {
+        const QString path = fixture_->folder() + QStringLiteral("/empty.db");
+        QFile empty(path);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        test::WindowHarness harness;
+        harness.prompts.answerConnection(std::nullopt);
+        harness.window.Form_Load();
+        harness.prompts.clearCalls();
+        harness.ui().opFilePath->click();
+        harness.prompts.answerOpenFile(path);
+        harness.ui().cdBrowse->click();
+        QVERIFY(harness.prompts.callsOf(Kind::Message).isEmpty());
+        QVERIFY(harness.state().bConnected);
+        QCOMPARE(harness.state().giDbKind, 1);
+        QVERIFY(odbcIni().contains(QStringLiteral("Driver=SQLite3")));
+        QVERIFY(harness.tableNames().isEmpty());
+    }
+
+    // A file whose header is SQLite's but whose catalogue is damaged says so, instead of
+    // showing an empty database.
+    void reportsADamagedSqliteFile() {
+        QFile file(fixture_->path());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(100));
+        file.write(QByteArray(600, '\xde'));
+        file.close();
+        test::WindowHarness harness;
+        harness.prompts.answerConnection(std::nullopt);
+        harness.window.Form_Load();
+        harness.prompts.clearCalls();
+        harness.ui().opFilePath->click();
+        harness.prompts.answerOpenFile(fixture_->path());
+        harness.ui().cdBrowse->click();
+        const auto messages = harness.prompts.callsOf(Kind::Message);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().text.contains(QStringLiteral("malformed")),
+                 qPrintable(messages.first().text));
+        QCOMPARE(messages.first().icon, platform::MessageIcon::Exclamation);
+        QVERIFY(harness.tableNames().isEmpty());
+    }
+
     // The user's file path goes into the data source as one value: a folder name holding ";"
     // neither opens the file before it nor adds entries, such as a Driver naming a library.
     // A decoy database lies where the path's text before its first ";" leads.
