@@ -1,13 +1,13 @@
 #!/bin/sh
-# Installs what building, running and testing Tabrix and TextVexa4 need on Debian 12, and
-# registers the Access driver names with mdbtools' ODBC driver. Run as root; a second run
-# changes nothing.
+# Installs what building, running and testing Tabrix and TextVexa4 need on Debian 12 (with the
+# sanitizer runtimes and a PostgreSQL 15 server for the tests), and registers the Access driver
+# names with mdbtools' ODBC driver. Run as root; a second run changes nothing.
 set -eu
 
-packages="cmake g++ make pkg-config
+packages="cmake g++ libasan8 libubsan1 make pkg-config
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core
     unixodbc unixodbc-dev odbcinst libsqliteodbc odbc-mdbtools tdsodbc odbc-postgresql
-    sqlite3 xvfb xauth"
+    sqlite3 xvfb xauth postgresql-15 postgresql-client-15"
 
 missing=""
 for package in $packages; do
