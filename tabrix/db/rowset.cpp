@@ -180,9 +180,12 @@ QVariant RowSet::value(qsizetype row, int column) const {
         case Kind::Time:
             return QVariant(QTime::fromMSecsSinceStartOfDay(static_cast<int>(c.value.integer)));
         case Kind::DateTime: {
-            const QDate date = QDate::fromJulianDay(c.value.integer / kMsecsPerDay);
-            const QTime time =
-                QTime::fromMSecsSinceStartOfDay(static_cast<int>(c.value.integer % kMsecsPerDay));
+            // Rounded down, also before the first Julian day.
+            const qint64 days =
+                (c.value.integer - (c.value.integer < 0 ? kMsecsPerDay - 1 : 0)) / kMsecsPerDay;
+            const QDate date = QDate::fromJulianDay(days);
+            const QTime time = QTime::fromMSecsSinceStartOfDay(
+                static_cast<int>(c.value.integer - days * kMsecsPerDay));
             return QVariant(QDateTime(date, time, Qt::UTC));
         }
     }

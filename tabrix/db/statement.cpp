@@ -77,6 +77,9 @@ Columns Statement::describeColumns() {
         }
         SQLLEN isUnsigned = SQL_FALSE;
         SQLColAttribute(handle_.get(), index, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
+        if (isBooleanAsText(sqlType, index)) {
+            sqlType = SQL_BIT;
+        }
         Column column;
         column.name = detail::fromSqlText(detail::sqlChars(name),
                                           qMin<qsizetype>(nameLength, name.size() - 1));
@@ -91,6 +94,20 @@ Columns Statement::describeColumns() {
         columns << column;
     }
     return columns;
+}
+
+// psqlODBC describes a boolean as text ("1" or "0") unless told otherwise; its type name
+// still says "bool", and it converts the value to a bit when asked.
+bool Statement::isBooleanAsText(SQLSMALLINT sqlType, SQLUSMALLINT index) {
+    if (sqlType != SQL_VARCHAR && sqlType != SQL_CHAR && sqlType != SQL_WVARCHAR &&
+        sqlType != SQL_WCHAR) {
+        return false;
+    }
+    char typeName[32] = {};
+    SQLSMALLINT length = 0;
+    return SQL_SUCCEEDED(SQLColAttribute(handle_.get(), index, SQL_DESC_TYPE_NAME, typeName,
+                                         sizeof typeName, &length, nullptr)) &&
+           QByteArrayView(typeName) == "bool";
 }
 
 std::shared_ptr<RowSet> Statement::fetchAll(const FetchOptions& options) {

@@ -33,6 +33,7 @@ public:
 
 private:
     bool check(SQLRETURN rc);
+    bool isBooleanAsText(SQLSMALLINT sqlType, SQLUSMALLINT index);
 
     SQLHDBC connectionHandle_;
     DriverFamily family_;

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "db/adotypes.h"
 #include "db/connection.h"
 #include "support/postgresfixture.h"
 #include "support/testmain.h"
@@ -18,7 +19,19 @@ private slots:
         fixture_ = std::make_unique<test::PostgresFixture>(
             QStringLiteral("CREATE TABLE items (id integer, name text, note text);"
                            "INSERT INTO items VALUES (1, 'Zoë 中文 😀', NULL), (2, 'plain', ''),"
-                           " (-2147483648, 'Ærø', 'x');"));
+                           " (-2147483648, 'Ærø', 'x');"
+                           "CREATE TABLE kinds (id integer, i4 integer, i8 bigint, n numeric(24,4),"
+                           " r real, d double precision, dt date, ts timestamp, b boolean,"
+                           " by bytea, tm time);"
+                           "INSERT INTO kinds VALUES (1, 2147483647, 9223372036854775807,"
+                           " 12345678901234567890.1234, 0.15, 0.1, '2024-02-29',"
+                           " '2024-02-29 23:59:58.5', true, '\\xdeadbeef', '12:30:01'),"
+                           " (2, -2147483648, -9223372036854775808, 12.5, 3.4e38, -1e300,"
+                           " '0001-01-01', '1999-12-31 00:00:00', false, '', '00:00:00'),"
+                           " (3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);"
+                           "CREATE TABLE big AS SELECT i, 'row ' || i AS name FROM"
+                           " generate_series(1, 200000) i;"
+                           "CREATE VIEW failing AS SELECT 1 / (i - i) AS x, name FROM big;"));
         if (!fixture_->isAvailable()) {
             QSKIP(qPrintable(fixture_->unavailableReason()));
         }
@@ -48,6 +61,80 @@ private slots:
             QStringLiteral("select id || '|' || name || '|' || coalesce('[' || note || ']', 'NULL')"
                            " from items order by id"));
         QCOMPARE(read.join(QLatin1Char('\n')) + QLatin1Char('\n'), shown);
+    }
+
+    void readsEachKindOfValue_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("largest integer") << 1 << "i4" << QVariant(qint64(2147483647));
+        QTest::newRow("smallest integer") << 2 << "i4" << QVariant(qint64(-2147483648LL));
+        QTest::newRow("largest bigint") << 1 << "i8" << QVariant(qint64(9223372036854775807LL));
+        QTest::newRow("numeric beyond a double")
+            << 1 << "n" << QVariant(QStringLiteral("12345678901234567890.1234"));
+        QTest::newRow("numeric") << 2 << "n" << QVariant(12.5);
+        QTest::newRow("real") << 1 << "r" << QVariant(0.15);
+        QTest::newRow("largest real") << 2 << "r" << QVariant(3.4e38);
+        QTest::newRow("double") << 1 << "d" << QVariant(0.1);
+        QTest::newRow("date") << 1 << "dt" << QVariant(QDate(2024, 2, 29));
+        QTest::newRow("year 1") << 2 << "dt" << QVariant(QDate(1, 1, 1));
+        QTest::newRow("timestamp")
+            << 1 << "ts"
+            << QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 500), Qt::UTC));
+        QTest::newRow("true") << 1 << "b" << QVariant(true);
+        QTest::newRow("false") << 2 << "b" << QVariant(false);
+        QTest::newRow("bytea") << 1 << "by" << QVariant(QByteArray("\xde\xad\xbe\xef", 4));
+        QTest::newRow("empty bytea") << 2 << "by" << QVariant(QByteArray());
+        QTest::newRow("time") << 1 << "tm" << QVariant(QTime(12, 30, 1));
+        QTest::newRow("NULL") << 3 << "ts" << QVariant();
+    }
+    void readsEachKindOfValue() {
+        QFETCH(int, id);
+        QFETCH(QString, column);
+        QFETCH(QVariant, expected);
+        db::DbError error;
+        const auto connection = db::Connection::open(fixture_->connectionString(), &error);
+        QVERIFY2(connection, qPrintable(error.message));
+        const db::Result result = connection->execute(
+            QStringLiteral("select %1 from kinds where id = %2").arg(column).arg(id));
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        const QVariant value = result.rows->value(0, 0);
+        QCOMPARE(value.metaType(), expected.metaType());
+        QCOMPARE(value, expected);
+    }
+
+    void describesABooleanAsABoolean() {
+        db::DbError error;
+        const auto connection = db::Connection::open(fixture_->connectionString(), &error);
+        QVERIFY2(connection, qPrintable(error.message));
+        db::FetchOptions describeOnly;
+        describeOnly.fetchRows = false;
+        const db::Result result =
+            connection->execute(QStringLiteral("select b, i8 from kinds"), describeOnly);
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        QCOMPARE(result.rows->columns().at(0).adoType, db::AdoType::Boolean);
+        QCOMPARE(result.rows->columns().at(1).adoType, db::AdoType::BigInt);
+    }
+
+    // The columns of " Select * from" a table or view come without running it: the server
+    // reads no row, and a view that fails on its first row is described all the same.
+    void describesWithoutRunningTheStatement() {
+        db::DbError error;
+        const auto connection = db::Connection::open(fixture_->connectionString(), &error);
+        QVERIFY2(connection, qPrintable(error.message));
+        db::FetchOptions describeOnly;
+        describeOnly.fetchRows = false;
+        const db::Result view =
+            connection->execute(QStringLiteral(" Select * from failing"), describeOnly);
+        QVERIFY2(view.ok(), qPrintable(view.error.message));
+        QCOMPARE(view.rows->columnCount(), 2);
+        QCOMPARE(view.rows->columns().at(1).name, QStringLiteral("name"));
+        QVERIFY(!connection->execute(QStringLiteral(" Select * from failing")).ok());
+
+        const db::Result missing =
+            connection->execute(QStringLiteral(" Select * from nowhere"), describeOnly);
+        QVERIFY(!missing.ok());
+        QCOMPARE(missing.error.sqlState, QStringLiteral("42P01"));
     }
 
     void refusesALoginWithoutThePassword() {

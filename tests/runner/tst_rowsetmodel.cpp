@@ -97,6 +97,25 @@ private slots:
         QVERIFY(!model.sortByColumn(0));
     }
 
+    // Dates and times keep their day and time of day in any year, before the first Julian
+    // day too (PostgreSQL gives -infinity as the year -9999).
+    void keepsDatesAndTimesOfAnyYear_data() {
+        QTest::addColumn<QDateTime>("moment");
+        QTest::newRow("2024") << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 500), Qt::UTC);
+        QTest::newRow("year 1") << QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("before the first Julian day, at noon")
+            << QDateTime(QDate(-9999, 1, 1), QTime(12, 30, 15, 250), Qt::UTC);
+        QTest::newRow("before the first Julian day, at midnight")
+            << QDateTime(QDate(-9999, 1, 1), QTime(0, 0), Qt::UTC);
+    }
+    void keepsDatesAndTimesOfAnyYear() {
+        QFETCH(QDateTime, moment);
+        db::RowSet rows(db::Columns{test::column(QStringLiteral("At"), AdoType::DBTimeStamp)});
+        rows.startRow();
+        rows.setDateTime(0, moment.date(), moment.time());
+        QCOMPARE(rows.value(0, 0).toDateTime(), moment);
+    }
+
     void sortsAscendingByType_data() {
         QTest::addColumn<int>("adoType");
         QTest::addColumn<QVariantList>("values");
