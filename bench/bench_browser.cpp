@@ -1,7 +1,8 @@
 // The schema browser on a SQLite file of 10,000 tables and one table of 2,000 columns: the
 // time to build the table list (connection, catalogue and list), measured against
 // `sqlite3 FILE .tables` in the same run, the time to list the wide table's fields and the
-// time "Check All" takes to choose all of them.
+// time "Check All" takes to choose all of them. With a PostgreSQL server named in the
+// environment, also the field list of a table of 2,000,000 rows there.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -53,6 +54,41 @@ double bestSeconds(Work work) {
     return best;
 }
 
+constexpr int kServerRows = 2000000;
+
+// Connection, columns and list: the click on a table of a PostgreSQL server.
+void listServerFields() {
+    const bench::PostgresDatabase server(
+        QStringLiteral("create table big as select i, 'row ' || i as name, i * 1.5 as amount "
+                       "from generate_series(1, %1) i;")
+            .arg(kServerRows));
+    if (!server.failure().isEmpty()) {
+        std::printf("PostgreSQL field list: skipped, %s\n", qPrintable(server.failure()));
+        return;
+    }
+    bench::SilentPrompts prompts;
+    shell::StartOptions options;
+    options.connectionString = server.connectionString();
+    shell::frmMain window(prompts, options);
+    window.Form_Load();
+    window.schemaBrowser().BuildTableList();
+    Ui::frmMain& ui = window.ui();
+    const auto big = ui.lsTable->findItems(QStringLiteral("big"), Qt::MatchExactly);
+    if (big.isEmpty()) {
+        std::fprintf(stderr, "the table big is not listed\n");
+        return;
+    }
+    const qint64 residentBefore = bench::residentBytes();
+    const double seconds = bestSeconds([&] {
+        ui.lsTable->setCurrentItem(big.first(), QItemSelectionModel::ClearAndSelect);
+        window.schemaBrowser().cdListFields_Click();
+    });
+    std::printf(
+        "PostgreSQL, %d rows: field list %.3f s (target < 0.050 s), %.1f MB more "
+        "memory at most\n",
+        kServerRows, seconds, (bench::peakResidentBytes() - residentBefore) / 1e6);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,5 +137,6 @@ int main(int argc, char** argv) {
         kTables + 1, listSeconds, sqliteSeconds, listSeconds / sqliteSeconds);
     std::printf("%d columns: field list %.3f s   Check All %.3f s\n", kColumns, fieldSeconds,
                 checkAllSeconds);
+    listServerFields();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Reads every row of a 1,000,000-row, 5-column SQLite table through the data layer, and the
 // same rows with unixODBC's isql through the same driver, in one run; prints both times, the
-// ratio and the memory the rows took against the size of their text.
+// ratio and the memory the rows took against the size of their text. Then reads one text
+// value of 10 MB both ways.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,6 +12,44 @@
 #include "db/connection.h"
 
 using namespace tabrix;
+
+namespace {
+
+constexpr int kLongValueRuns = 3;
+
+// One cell of 10 MB of text: read in a first piece and the rest at once.
+bool readLongValue(const QString& folder) {
+    const QString database = folder + QStringLiteral("/long.db");
+    bench::runProgram(QStringLiteral("sqlite3"), {database},
+                      QStringLiteral("create table L(t text); insert into L values "
+                                     "(replace(hex(zeroblob(5000000)), '00', 'ab'));"));
+    const QString connectionString = QStringLiteral("Driver=SQLite3;Database=") + database;
+    const QString sql = QStringLiteral("select t from L");
+    db::DbError error;
+    auto connection = db::Connection::open(connectionString, &error);
+    if (!connection) {
+        std::fprintf(stderr, "cannot open: %s\n", qPrintable(error.message));
+        return false;
+    }
+    double ourSeconds = 1e9;
+    double isqlSeconds = 1e9;
+    for (int run = 0; run < kLongValueRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const db::Result result = connection->execute(sql);
+        ourSeconds = qMin(ourSeconds, timer.nsecsElapsed() / 1e9);
+        if (!result.ok() || result.rows->value(0, 0).toString().size() != 10000000) {
+            std::fprintf(stderr, "the long value came back cut\n");
+            return false;
+        }
+        isqlSeconds = qMin(isqlSeconds, bench::isqlSeconds(connectionString, sql));
+    }
+    std::printf("10 MB text value: data layer %.3f s (target < 0.2 s)   isql %.3f s\n", ourSeconds,
+                isqlSeconds);
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -43,5 +82,5 @@ int main(int argc, char** argv) {
                 isqlSeconds, ourSeconds / isqlSeconds);
     std::printf("memory: %.1f MB peak growth = %.2f x the text (target <= 2.00)\n",
                 peakGrowth / 1e6, static_cast<double>(peakGrowth) / textBytes);
-    return 0;
+    return readLongValue(table.folder.path()) ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "benchsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -83,6 +84,50 @@ WideRows::WideRows(int rows)
       connectionString(QStringLiteral("Driver=SQLite3;Database=") + database),
       textBytes(textSizeOfRows(database)) {
     isqlSeconds(connectionString, sql);
+}
+
+PostgresDatabase::PostgresDatabase(const QString& sql)
+    : host_(qEnvironmentVariable("TABRIX_PG_HOST")),
+      port_(qEnvironmentVariable("TABRIX_PG_PORT")),
+      user_(qEnvironmentVariable("TABRIX_PG_USER")),
+      password_(qEnvironmentVariable("TABRIX_PG_PASSWORD")),
+      name_(QStringLiteral("tabrix_bench_%1").arg(QCoreApplication::applicationPid())) {
+    if (host_.isEmpty() || port_.isEmpty() || user_.isEmpty() || password_.isEmpty()) {
+        failure_ = QStringLiteral("no PostgreSQL server named (TABRIX_PG_HOST and the rest)");
+    } else if (!psql(QStringLiteral("postgres"), QStringLiteral("create database ") + name_) ||
+               !psql(name_, sql)) {
+        failure_ = QStringLiteral("the PostgreSQL server refused the benchmark's database");
+    }
+}
+
+PostgresDatabase::~PostgresDatabase() {
+    if (!host_.isEmpty()) {
+        psql(QStringLiteral("postgres"),
+             QStringLiteral("drop database if exists %1 with (force)").arg(name_));
+    }
+}
+
+QString PostgresDatabase::connectionString() const {
+    return QStringLiteral("Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;UID=%4;PWD=%5")
+        .arg(host_, port_, name_, user_, password_);
+}
+
+bool PostgresDatabase::psql(const QString& database, const QString& sql) {
+    QProcess psql;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PGPASSWORD"), password_);
+    psql.setProcessEnvironment(environment);
+    psql.start(QStringLiteral("psql"),
+               {QStringLiteral("-h"), host_, QStringLiteral("-p"), port_, QStringLiteral("-U"),
+                user_, QStringLiteral("-d"), database, QStringLiteral("-q"), QStringLiteral("-v"),
+                QStringLiteral("ON_ERROR_STOP=1")});
+    if (!psql.waitForStarted()) {
+        return false;
+    }
+    psql.write(sql.toUtf8());
+    psql.closeWriteChannel();
+    psql.waitForFinished(-1);
+    return psql.exitStatus() == QProcess::NormalExit && psql.exitCode() == 0;
 }
 
 qint64 residentBytes() {

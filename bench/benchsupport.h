@@ -24,6 +24,26 @@ QString makeWideRowsDatabase(const QString& folder, int rows);
 qint64 textSizeOfRows(const QString& database);
 // Seconds that `isql -b` takes to print every row of `sql` through the connection string.
 double isqlSeconds(const QString& connectionString, const QString& sql);
+// A database of its own on the PostgreSQL server that TABRIX_PG_HOST, TABRIX_PG_PORT,
+// TABRIX_PG_USER and TABRIX_PG_PASSWORD name (tools/test-postgres.sh starts one), made and
+// filled by psql and dropped again.
+class PostgresDatabase {
+public:
+    explicit PostgresDatabase(const QString& sql);
+    ~PostgresDatabase();
+    PostgresDatabase(const PostgresDatabase&) = delete;
+    PostgresDatabase& operator=(const PostgresDatabase&) = delete;
+
+    // "" when it is there; otherwise why not.
+    QString failure() const { return failure_; }
+    QString connectionString() const;
+
+private:
+    bool psql(const QString& database, const QString& sql);
+
+    QString host_, port_, user_, password_, name_, failure_;
+};
+
 // Resident memory of this process now, and its peak so far, in bytes.
 qint64 residentBytes();
 qint64 peakResidentBytes();
