@@ -57,12 +57,8 @@ Result collect(Statement& statement, const FetchOptions& options) {
 // server would otherwise read a whole table to describe "Select * from" it). A driver that
 // learns the columns only by running the statement (mdbtools) runs it.
 Result describeWithoutRows(Statement& statement, const QString& sql) {
-    if (!statement.prepare(sql)) {
-        Result failed;
-        failed.error = statement.error();
-        return failed;
-    }
-    if (!statement.hasColumns() && !statement.error().isError() && !statement.executePrepared()) {
+    const bool described = statement.prepare(sql) && statement.hasColumns();
+    if (statement.error().isError() || (!described && !statement.executePrepared())) {
         Result failed;
         failed.error = statement.error();
         return failed;
