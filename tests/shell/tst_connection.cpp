@@ -21,6 +21,13 @@ class TestConnection : public QObject {
 
     std::unique_ptr<test::SqliteFixture> fixture_;
 
+    // Chooses "File Path", then the file in the dialog that Browse opens.
+    static void browseToFile(test::WindowHarness& harness, const QString& path) {
+        harness.ui().opFilePath->click();
+        harness.prompts.answerOpenFile(path);
+        harness.ui().cdBrowse->click();
+    }
+
     static QString odbcIni() {
         QFile file(qEnvironmentVariable("ODBCINI"));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -56,9 +63,7 @@ private slots:
         test::WindowHarness harness;
         harness.prompts.answerConnection(std::nullopt);
         harness.window.Form_Load();
-        harness.ui().opFilePath->click();
-        harness.prompts.answerOpenFile(fixture_->path());
-        harness.ui().cdBrowse->click();
+        browseToFile(harness, fixture_->path());
 
         const auto dialogs = harness.prompts.callsOf(Kind::OpenFile);
         QCOMPARE(dialogs.size(), 1);
@@ -100,9 +105,7 @@ private slots:
         test::WindowHarness harness;
         harness.prompts.answerConnection(std::nullopt);
         harness.window.Form_Load();
-        harness.ui().opFilePath->click();
-        harness.prompts.answerOpenFile(fixture_->folder() + QStringLiteral("/absent.mdb"));
-        harness.ui().cdBrowse->click();
+        browseToFile(harness, fixture_->folder() + QStringLiteral("/absent.mdb"));
         const auto failure = harness.prompts.callsOf(Kind::Message).last();
         QCOMPARE(failure.icon, platform::MessageIcon::Critical);
         QVERIFY(failure.text.contains(QStringLiteral("absent.mdb\" does not exist")));
@@ -144,9 +147,7 @@ private slots:
         test::WindowHarness harness;
         harness.prompts.answerConnection(std::nullopt);
         harness.window.Form_Load();
-        harness.ui().opFilePath->click();
-        harness.prompts.answerOpenFile(nwind);
-        harness.ui().cdBrowse->click();
+        browseToFile(harness, nwind);
         QCOMPARE(harness.state().giDbKind, 0);
         QCOMPARE(harness.state().sStmtSep, QStringLiteral("**"));
         QVERIFY(odbcIni().contains(QStringLiteral("Driver=Microsoft Access Driver (*.mdb)")));
@@ -163,9 +164,7 @@ private slots:
         harness.prompts.answerConnection(std::nullopt);
         harness.window.Form_Load();
         harness.prompts.clearCalls();
-        harness.ui().opFilePath->click();
-        harness.prompts.answerOpenFile(path);
-        harness.ui().cdBrowse->click();
+        browseToFile(harness, path);
         QVERIFY(harness.prompts.callsOf(Kind::Message).isEmpty());
         QVERIFY(harness.state().bConnected);
         QCOMPARE(harness.state().giDbKind, 1);
@@ -185,9 +184,7 @@ private slots:
         harness.prompts.answerConnection(std::nullopt);
         harness.window.Form_Load();
         harness.prompts.clearCalls();
-        harness.ui().opFilePath->click();
-        harness.prompts.answerOpenFile(fixture_->path());
-        harness.ui().cdBrowse->click();
+        browseToFile(harness, fixture_->path());
         const auto messages = harness.prompts.callsOf(Kind::Message);
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().text.contains(QStringLiteral("malformed")),
@@ -226,9 +223,7 @@ private slots:
         test::WindowHarness harness;
         harness.prompts.answerConnection(std::nullopt);
         harness.window.Form_Load();
-        harness.ui().opFilePath->click();
-        harness.prompts.answerOpenFile(path);
-        harness.ui().cdBrowse->click();
+        browseToFile(harness, path);
 
         const auto entries = test::dataSourceEntries(shell::kDataSourceName);
         QStringList keys = {"Driver", "Description", "Database", access ? "DBQ" : "NoCreat"};
@@ -278,9 +273,7 @@ private slots:
         test::WindowHarness harness;
         harness.prompts.answerConnection(std::nullopt);
         harness.window.Form_Load();
-        harness.ui().opFilePath->click();
-        harness.prompts.answerOpenFile(fixture_->path());
-        harness.ui().cdBrowse->click();
+        browseToFile(harness, fixture_->path());
         QVERIFY(harness.state().bConnected);
         const QString before = odbcIni();
 
