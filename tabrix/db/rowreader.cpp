@@ -348,37 +348,37 @@ bool RowReader::readPieces(int column, SQLSMALLINT cType, std::size_t terminator
     return readRemainder(column, cType, terminatorSize, indicator);
 }
 
-// The buffer holds the first part of a longer value; firstIndicator is the length the driver
-// gave for the whole, or SQL_NO_TOTAL. Never more than that length is taken.
+// The buffer holds the first part of a longer value. The length the driver gave with it, when
+// it gave one, tells how much is left, which one more call then reads; a driver that cannot
+// tell is asked for ever larger pieces.
 bool RowReader::readRemainder(int column, SQLSMALLINT cType, std::size_t terminatorSize,
                               SQLLEN firstIndicator) {
-    const bool lengthKnown = firstIndicator != SQL_NO_TOTAL;
-    const auto whole = static_cast<std::size_t>(firstIndicator);
     std::size_t total = buffer_.size() - terminatorSize;
     pieces_.assign(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(total));
-    while (!lengthKnown || total < whole) {
-        const std::size_t ask =
-            (lengthKnown ? whole - total : qMax<std::size_t>(total, buffer_.size())) +
-            terminatorSize;
-        pieces_.resize(total + ask);
+    SQLLEN left =
+        firstIndicator == SQL_NO_TOTAL ? SQL_NO_TOTAL : firstIndicator - static_cast<SQLLEN>(total);
+    for (;;) {
+        const std::size_t room =
+            left > 0 ? static_cast<std::size_t>(left) : qMax(total, buffer_.size());
+        pieces_.resize(total + room + terminatorSize);
         SQLLEN indicator = 0;
-        const SQLRETURN rc =
-            SQLGetData(statement_, static_cast<SQLUSMALLINT>(column + 1), cType,
-                       pieces_.data() + total, static_cast<SQLLEN>(ask), &indicator);
+        const SQLRETURN rc = SQLGetData(statement_, static_cast<SQLUSMALLINT>(column + 1), cType,
+                                        pieces_.data() + total,
+                                        static_cast<SQLLEN>(room + terminatorSize), &indicator);
         if (rc == SQL_NO_DATA) {
             break;
         }
         if (!SQL_SUCCEEDED(rc)) {
             return false;
         }
-        const std::size_t room = ask - terminatorSize;
         const bool cut = indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) > room;
         total += cut ? room : static_cast<std::size_t>(indicator);
         if (!cut) {
             break;
         }
+        left = indicator == SQL_NO_TOTAL ? SQL_NO_TOTAL : indicator - static_cast<SQLLEN>(room);
     }
-    storeVariable(column, cType, pieces_.data(), lengthKnown ? qMin(total, whole) : total);
+    storeVariable(column, cType, pieces_.data(), total);
     return true;
 }
 
