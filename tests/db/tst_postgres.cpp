@@ -13,6 +13,7 @@ class TestPostgres : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::PostgresFixture> fixture_;
+    std::unique_ptr<db::Connection> connection_;
 
 private slots:
     void initTestCase() {
@@ -36,14 +37,14 @@ private slots:
             QSKIP(qPrintable(fixture_->unavailableReason()));
         }
         QVERIFY(fixture_->isValid());
+        db::DbError error;
+        connection_ = db::Connection::open(fixture_->connectionString(), &error);
+        QVERIFY2(connection_, qPrintable(error.message));
     }
 
     void readsWhatPsqlShows() {
-        db::DbError error;
-        const auto connection = db::Connection::open(fixture_->connectionString(), &error);
-        QVERIFY2(connection, qPrintable(error.message));
         const db::Result result =
-            connection->execute(QStringLiteral("select id, name, note from items order by id"));
+            connection_->execute(QStringLiteral("select id, name, note from items order by id"));
         QVERIFY2(result.ok(), qPrintable(result.error.message));
         QVERIFY(result.hasRows());
 
@@ -92,10 +93,7 @@ private slots:
         QFETCH(int, id);
         QFETCH(QString, column);
         QFETCH(QVariant, expected);
-        db::DbError error;
-        const auto connection = db::Connection::open(fixture_->connectionString(), &error);
-        QVERIFY2(connection, qPrintable(error.message));
-        const db::Result result = connection->execute(
+        const db::Result result = connection_->execute(
             QStringLiteral("select %1 from kinds where id = %2").arg(column).arg(id));
         QVERIFY2(result.ok(), qPrintable(result.error.message));
         const QVariant value = result.rows->value(0, 0);
@@ -104,13 +102,10 @@ private slots:
     }
 
     void describesABooleanAsABoolean() {
-        db::DbError error;
-        const auto connection = db::Connection::open(fixture_->connectionString(), &error);
-        QVERIFY2(connection, qPrintable(error.message));
         db::FetchOptions describeOnly;
         describeOnly.fetchRows = false;
         const db::Result result =
-            connection->execute(QStringLiteral("select b, i8 from kinds"), describeOnly);
+            connection_->execute(QStringLiteral("select b, i8 from kinds"), describeOnly);
         QVERIFY2(result.ok(), qPrintable(result.error.message));
         QCOMPARE(result.rows->columns().at(0).adoType, db::AdoType::Boolean);
         QCOMPARE(result.rows->columns().at(1).adoType, db::AdoType::BigInt);
@@ -119,20 +114,17 @@ private slots:
     // The columns of " Select * from" a table or view come without running it: the server
     // reads no row, and a view that fails on its first row is described all the same.
     void describesWithoutRunningTheStatement() {
-        db::DbError error;
-        const auto connection = db::Connection::open(fixture_->connectionString(), &error);
-        QVERIFY2(connection, qPrintable(error.message));
         db::FetchOptions describeOnly;
         describeOnly.fetchRows = false;
         const db::Result view =
-            connection->execute(QStringLiteral(" Select * from failing"), describeOnly);
+            connection_->execute(QStringLiteral(" Select * from failing"), describeOnly);
         QVERIFY2(view.ok(), qPrintable(view.error.message));
         QCOMPARE(view.rows->columnCount(), 2);
         QCOMPARE(view.rows->columns().at(1).name, QStringLiteral("name"));
-        QVERIFY(!connection->execute(QStringLiteral(" Select * from failing")).ok());
+        QVERIFY(!connection_->execute(QStringLiteral(" Select * from failing")).ok());
 
         const db::Result missing =
-            connection->execute(QStringLiteral(" Select * from nowhere"), describeOnly);
+            connection_->execute(QStringLiteral(" Select * from nowhere"), describeOnly);
         QVERIFY(!missing.ok());
         QCOMPARE(missing.error.sqlState, QStringLiteral("42P01"));
     }
