@@ -58,7 +58,8 @@ IdentifierStyle identifierStyle(int kind, const QString& dbmsName) {
 }
 
 QString sqlName(const QString& name, const IdentifierStyle& style) {
-    if (isPlain(name, style)) {
+    // No name stays no name: quotes around nothing would name a table "".
+    if (name.isEmpty() || isPlain(name, style)) {
         return name;
     }
     if (style.brackets) {

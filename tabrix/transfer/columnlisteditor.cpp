@@ -3,10 +3,29 @@
 #include <QKeyEvent>
 #include <QListWidget>
 
+#include <algorithm>
+
 #include "platform/prompts.h"
 #include "ui_frmmain.h"
 
 namespace tabrix::transfer {
+
+namespace {
+
+// Enter, Escape and the erase-back key edit an entry, as printable characters do; Tab and
+// the other control keys only do their usual work in the list.
+bool editsAnEntry(const QString& typed) {
+    if (typed.isEmpty()) {
+        return false;
+    }
+    if (typed == QStringLiteral("\r") || typed == QStringLiteral("\x1b") ||
+        typed == QStringLiteral("\b")) {
+        return true;
+    }
+    return std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.isPrint(); });
+}
+
+}  // namespace
 
 ColumnListEditor::ColumnListEditor(Ui::frmMain& ui, platform::Prompts& prompts, QObject* parent)
     : QObject(parent), ui_(ui), prompts_(prompts) {
@@ -80,7 +99,7 @@ void ColumnListEditor::lsSelFlds_KeyPress(const QString& KeyAscii) {
 bool ColumnListEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_.lsSelFlds && event->type() == QEvent::KeyPress) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (!typed.isEmpty()) {
+        if (editsAnEntry(typed)) {
             lsSelFlds_KeyPress(typed);
         }
     }

@@ -150,6 +150,8 @@ private slots:
         QTest::newRow("leading digit") << "1st" << false << false << "\"1st\"";
         QTest::newRow("mixed case, PostgreSQL") << "Orders" << false << true << "\"Orders\"";
         QTest::newRow("lower case, PostgreSQL") << "orders" << false << true << "orders";
+        QTest::newRow("no name, Access") << "" << true << false << "";
+        QTest::newRow("no name, SQLite") << "" << false << false << "";
     }
     void quotesNamesThatAreNotPlain() {
         QFETCH(QString, name);

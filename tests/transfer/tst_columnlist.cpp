@@ -1,3 +1,4 @@
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTest>
 
@@ -22,7 +23,9 @@ class TestColumnList : public QObject {
         RenameCancelled,
         TypeLetter,
         Erase,
-        Enter
+        Enter,
+        Escape,
+        Tab
     };
 
     static void act(test::WindowHarness& harness, Action action) {
@@ -62,6 +65,18 @@ class TestColumnList : public QObject {
             case Enter:
                 QTest::keyClick(ui.lsSelFlds, Qt::Key_Return);
                 break;
+            case Escape:
+                QTest::keyClick(ui.lsSelFlds, Qt::Key_Escape);
+                break;
+            case Tab:
+                QTest::keyClick(ui.lsSelFlds, Qt::Key_Tab);
+                QTest::keyClick(ui.lsSelFlds, Qt::Key_Backtab, Qt::ShiftModifier);
+                {
+                    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier,
+                                   QStringLiteral("\x03"));
+                    QApplication::sendEvent(ui.lsSelFlds, &copy);
+                }
+                break;
         }
     }
 
@@ -95,6 +110,10 @@ private slots:
             << 0 << QList<int>{TypeLetter} << QStringList{"Ax", "B", "C"} << 0;
         QTest::newRow("Enter appends character 13")
             << 1 << QList<int>{Enter} << QStringList{"A", "B\r", "C"} << 1;
+        QTest::newRow("Escape appends character 27")
+            << 1 << QList<int>{Escape} << QStringList{"A", "B\x1b", "C"} << 1;
+        QTest::newRow("Tab and control keys type nothing")
+            << 1 << QList<int>{Tab} << QStringList{"A", "B", "C"} << 1;
         QTest::newRow("typing without a selection")
             << -1 << QList<int>{TypeLetter} << QStringList{"A", "B", "C"} << -1;
     }
