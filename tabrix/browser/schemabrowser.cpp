@@ -1,10 +1,12 @@
 #include "browser/schemabrowser.h"
 
 #include <QListWidget>
+#include <QSet>
 #include <QSignalBlocker>
 
 #include "browser/catalog.h"
 #include "browser/paneops.h"
+#include "platform/clicklist.h"
 #include "platform/prompts.h"
 #include "platform/textpane.h"
 #include "ui_frmmain.h"
@@ -99,16 +101,33 @@ void SchemaBrowser::fillTableList() {
                                     platform::MessageIcon::Exclamation);
         return;
     }
-    // Refilling the list is no click in it.
+    // Refilling the list is no click in it. The current and the selected tables stay so
+    // while they are still listed, so that the box above the fields keeps telling the truth.
     const QSignalBlocker quiet(ui_.lsTable);
+    const QString current = currentTableName();
+    QSet<QString> selectedNames;
+    for (const QListWidgetItem* item : ui_.lsTable->selectedItems()) {
+        selectedNames.insert(item->text());
+    }
     ui_.lsTable->clear();
+    QListWidgetItem* keptCurrent = nullptr;
     for (const CatalogEntry& entry : entries) {
         auto* item = new QListWidgetItem(entry.name);
         item->setData(kTypeRole, entry.type);
         item->setData(kQualifiedRole, entry.qualified);
         ui_.lsTable->addItem(item);
+        if (selectedNames.contains(entry.name)) {
+            item->setSelected(true);
+        }
+        if (keptCurrent == nullptr && !current.isEmpty() && entry.name == current) {
+            keptCurrent = item;
+        }
     }
-    ui_.lsTable->setCurrentRow(-1);
+    if (keptCurrent != nullptr) {
+        ui_.lsTable->setCurrentItem(keptCurrent, QItemSelectionModel::NoUpdate);
+    } else {
+        ui_.lsTable->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    }
 }
 
 void SchemaBrowser::lstObjType_Click() {
@@ -186,7 +205,7 @@ void SchemaBrowser::chSelAllField_Click() {
     }
 }
 
-void SchemaBrowser::CheckAll(QListWidget* LsControl) {
+void SchemaBrowser::CheckAll(platform::ClickList* LsControl) {
     const int last = LsControl->count() - 1;
     if (last < 0) {
         return;
@@ -202,7 +221,7 @@ void SchemaBrowser::CheckAll(QListWidget* LsControl) {
             QItemSelectionModel::Select);
         LsControl->setCurrentRow(last, QItemSelectionModel::NoUpdate);
     }
-    emit LsControl->itemSelectionChanged();
+    LsControl->click();
 }
 
 }  // namespace tabrix::browser

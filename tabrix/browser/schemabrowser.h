@@ -5,7 +5,9 @@
 #include "browser/identifiers.h"
 #include "window/windowparts.h"
 
-class QListWidget;
+namespace tabrix::platform {
+class ClickList;
+}
 
 namespace tabrix::browser {
 
@@ -30,7 +32,7 @@ public:
     void chSelAllField_Click();
 
     // Selects every entry, making each current in turn; each step counts as a click.
-    void CheckAll(QListWidget* LsControl);
+    void CheckAll(platform::ClickList* LsControl);
 
     IdentifierStyle identifierStyle() const;
     // The current table's name as the list shows it, and as statements write it.

@@ -42,7 +42,13 @@ void addItem(QString& text, const QString& key, const QString& value) {
 
 QList<ConnectionEntry> connectionEntries(const QStringList& drivers,
                                          const QList<QPair<QString, QString>>& dataSources) {
+    // Database files first: they open without a server that may not be there.
     QList<ConnectionEntry> entries;
+    QList<ConnectionEntry> servers;
+    for (const QString& driver : drivers) {
+        const ConnectionEntry entry = driverEntry(driver);
+        (entry.kind == ConnectionEntry::Kind::FileDriver ? entries : servers) << entry;
+    }
     for (const QString& driver : drivers) {
         if (isFreeTds(driver)) {
             ConnectionEntry sqlServer = driverEntry(driver);
@@ -52,9 +58,7 @@ QList<ConnectionEntry> connectionEntries(const QStringList& drivers,
             entries << sqlServer;
         }
     }
-    for (const QString& driver : drivers) {
-        entries << driverEntry(driver);
-    }
+    entries << servers;
     for (const auto& [name, driver] : dataSources) {
         ConnectionEntry entry;
         entry.label = QStringLiteral("Data source ") + name + QStringLiteral(" (") + driver +
@@ -65,6 +69,15 @@ QList<ConnectionEntry> connectionEntries(const QStringList& drivers,
         entries << entry;
     }
     return entries;
+}
+
+int entryToOffer(const QList<ConnectionEntry>& entries, const QString& lastLabel) {
+    for (int index = 0; index < entries.size(); ++index) {
+        if (entries.at(index).label == lastLabel) {
+            return index;
+        }
+    }
+    return entries.isEmpty() ? -1 : 0;
 }
 
 QString connectionString(const ConnectionEntry& entry, const ConnectionFields& fields) {

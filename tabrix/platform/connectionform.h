@@ -24,10 +24,13 @@ struct ConnectionFields {
     QString password;
 };
 
-// The entries for the installed drivers and data sources; SQL Server through FreeTDS is also
-// offered under its own provider name.
+// The entries for the installed drivers and data sources: the drivers of database files
+// first, then SQL Server through FreeTDS under its own provider name, the other drivers and
+// the data sources.
 QList<ConnectionEntry> connectionEntries(const QStringList& drivers,
                                          const QList<QPair<QString, QString>>& dataSources);
+// The entry the dialog offers first: the one chosen last time while it is still there.
+int entryToOffer(const QList<ConnectionEntry>& entries, const QString& lastLabel);
 // The connection string of an entry and the answers; empty answers are left out.
 QString connectionString(const ConnectionEntry& entry, const ConnectionFields& fields);
 

@@ -17,7 +17,6 @@ namespace {
 constexpr int kDataViewTab = 2;
 // A long text column would otherwise push the others out of sight.
 constexpr int kWidestColumn = 320;
-constexpr int kCaptionLines = 3;
 
 }  // namespace
 
@@ -34,10 +33,6 @@ ResultView::ResultView(window::WindowState& state, Ui::frmMain& ui,
     QHeaderView* header = ui_.dg_Main->horizontalHeader();
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
-    // A statement is shown as written, never read as markup.
-    ui_.dg_MainCaption->setTextFormat(Qt::PlainText);
-    ui_.dg_MainCaption->setMaximumHeight(ui_.dg_MainCaption->fontMetrics().lineSpacing() *
-                                         kCaptionLines);
     ui_.lblRecCount->setTextFormat(Qt::PlainText);
     if (ui_.opDG->isChecked()) {
         opDG_Click();
@@ -60,7 +55,7 @@ void ResultView::showRows(std::shared_ptr<const db::RowSet> rows, const QString&
     ui_.lblRecCount->setText(QString::number(count));
     ui_.opDG->setChecked(true);
     opDG_Click();
-    ui_.dg_MainCaption->setText(statement);
+    ui_.dg_MainCaption->setStatement(statement);
 }
 
 QList<int> ResultView::selectedRows() const {

@@ -24,6 +24,9 @@ ConnectionController::ConnectionController(window::WindowState& state, Ui::frmMa
     : QObject(parent), state_(state), ui_(ui), prompts_(prompts) {}
 
 bool ConnectionController::openDBConnection() {
+    // Every open replaces the connection: a failed one must not leave the last one in use.
+    state_.cnMain.reset();
+    lastOpenFailed_ = true;
     if (state_.gsConnstring.isEmpty() && !buildConnectionString()) {
         return false;
     }
@@ -31,6 +34,8 @@ bool ConnectionController::openDBConnection() {
     if (!connection) {
         return false;
     }
+    lastOpenFailed_ = false;
+    openedString_ = state_.gsConnstring;
     state_.cnMain = std::move(connection);
     // Decided on every open, so that a remembered string keeps its kind in a new run.
     state_.giDbKind = connectionKind(providerName_, state_.cnMain->dbmsName());
@@ -122,6 +127,14 @@ void ConnectionController::reportFailure(const db::DbError& error) {
     showConnected(false);
 }
 
+bool ConnectionController::canReopen() const {
+    return !state_.gsConnstring.isEmpty() && !lastOpenFailed_;
+}
+
+bool ConnectionController::openedInThisRun() const {
+    return !state_.gsConnstring.isEmpty() && state_.gsConnstring == openedString_;
+}
+
 void ConnectionController::CloseConnection() {
     state_.cnMain.reset();
     state_.bConnected = false;
@@ -171,6 +184,7 @@ void ConnectionController::CdDisConnect_Click() {
 
 void ConnectionController::cdBrowse_Click() {
     state_.gsConnstring.clear();
+    openedString_.clear();
     if (ui_.opFilePath->isChecked()) {
         ui_.txDataSource->setVisible(true);
         ui_.opFilePath->setChecked(true);

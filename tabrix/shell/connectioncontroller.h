@@ -26,6 +26,12 @@ public:
     bool openDBConnection();
     void CloseConnection();
 
+    // Whether the current connection string may be opened again without asking the user:
+    // one is set and its last open did not fail.
+    bool canReopen() const;
+    // Whether the current connection string opened at least once in this run.
+    bool openedInThisRun() const;
+
     using Opener = std::function<std::unique_ptr<db::Connection>(const QString&, db::DbError*)>;
     // How connections are opened; db::Connection::open unless replaced (tests do).
     void setOpener(Opener opener) { opener_ = std::move(opener); }
@@ -52,6 +58,8 @@ private:
     Ui::frmMain& ui_;
     platform::Prompts& prompts_;
     QString providerName_;  // the provider chosen for the connection string of this run
+    bool lastOpenFailed_ = false;
+    QString openedString_;  // the last connection string that opened in this run
     Opener opener_ = &db::Connection::open;
 };
 

@@ -5,12 +5,51 @@
 #include <QRandomGenerator>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tabrix::shell {
 
-FormColor::FormColor(QWidget* window, QWidget* keepStandard)
-    : window_(window), keepStandard_(keepStandard) {
+namespace {
+
+double relativeLuminance(const QColor& color) {
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
+}
+
+// The application's palette with every colour marked as set: a palette left unresolved
+// would take the window's colours from its parent, text colour included.
+QPalette standardPalette() {
+    QPalette palette = QApplication::palette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto colorGroup = static_cast<QPalette::ColorGroup>(group);
+            const auto colorRole = static_cast<QPalette::ColorRole>(role);
+            palette.setBrush(colorGroup, colorRole, palette.brush(colorGroup, colorRole));
+        }
+    }
+    return palette;
+}
+
+}  // namespace
+
+double contrastRatio(const QColor& first, const QColor& second) {
+    const double a = relativeLuminance(first);
+    const double b = relativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor contrastingTextColor(const QColor& background) {
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
+}
+
+FormColor::FormColor(QWidget* window, QList<QWidget*> keepStandard)
+    : window_(window), keepStandard_(std::move(keepStandard)) {
     seedFromClock();
 }
 
@@ -29,15 +68,20 @@ void FormColor::ChangeFormColor() {
     const int red = component(random_());
     const int green = component(random_());
     const int blue = component(random_());
-    current_ = QColor(red, green, blue);
+    applyColor(QColor(red, green, blue));
+}
+
+void FormColor::applyColor(const QColor& color) {
+    current_ = color;
+    const QColor text = contrastingTextColor(current_);
     QPalette palette = window_->palette();
     palette.setColor(QPalette::Window, current_);
-    // Captions on the coloured surface stay readable.
-    palette.setColor(QPalette::WindowText, current_.lightnessF() < 0.5 ? Qt::white : Qt::black);
+    palette.setColor(QPalette::WindowText, text);
     window_->setPalette(palette);
     window_->setAutoFillBackground(true);
-    if (keepStandard_ != nullptr) {
-        keepStandard_->setPalette(QApplication::palette());
+    const QPalette standard = standardPalette();
+    for (QWidget* widget : keepStandard_) {
+        widget->setPalette(standard);
     }
 }
 

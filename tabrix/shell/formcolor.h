@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 
 #include <functional>
 
@@ -8,24 +9,34 @@ class QWidget;
 
 namespace tabrix::shell {
 
+// The text colour, black or white, that stands out most on a background.
+QColor contrastingTextColor(const QColor& background);
+// The contrast ratio of two colours: 1 for equal ones, 21 for black on white.
+double contrastRatio(const QColor& first, const QColor& second);
+
 // Gives the window a random back colour: three draws in [0, 1), each times 251, rounded to
-// the nearest whole number with halves to even.
+// the nearest whole number with halves to even. Captions that stand on that colour take
+// the contrasting text colour; the tab pages and the
+// toolbar keep the standard colours throughout.
 class FormColor {
 public:
     using RandomSource = std::function<double()>;
 
-    FormColor(QWidget* window, QWidget* keepStandard);
+    // keepStandard: the parts of the window that keep the standard colours, with all they hold.
+    FormColor(QWidget* window, QList<QWidget*> keepStandard);
     void setRandomSource(RandomSource source) { random_ = std::move(source); }
     void seedFromClock();
 
     void ChangeFormColor();
+    // Paints the window in this colour, as a draw that gave it would.
+    void applyColor(const QColor& color);
     QColor current() const { return current_; }
 
     static int component(double draw);
 
 private:
     QWidget* window_;
-    QWidget* keepStandard_;
+    QList<QWidget*> keepStandard_;
     RandomSource random_;
     QColor current_;
 };

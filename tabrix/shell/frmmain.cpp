@@ -30,6 +30,8 @@ namespace {
 
 constexpr int kDbDealerTab = 0;
 constexpr int kTabStopCharacters = 4;
+const QString kNoDatabaseStatus =
+    QStringLiteral("No database is connected: choose one with Browse, or press Connect.");
 
 // SQL and code read best in a fixed-pitch font with narrow tab stops.
 void useCodeFont(std::initializer_list<QPlainTextEdit*> panes) {
@@ -55,7 +57,9 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
     TrayIcon->setToolTip(QStringLiteral("Tabrix"));
     status_ = std::make_unique<StatusPanels>(ui_->Sbmain);
-    formColor_ = std::make_unique<FormColor>(this, ui_->SSTab1);
+    // The toolbar's flat buttons read best on a surface of their own.
+    ui_->tbEdit->setAutoFillBackground(true);
+    formColor_ = std::make_unique<FormColor>(this, QList<QWidget*>{ui_->SSTab1, ui_->tbEdit});
     ui_->FlexMain->setColumnWidth(0, 1);
     // One text line a row: results are read in bulk.
     const int rowHeight = fontMetrics().height() + 6;
@@ -107,18 +111,16 @@ void frmMain::wireConnection() {
 void frmMain::wireBrowser() {
     using browser::SchemaBrowser;
     using browser::StatementBuilders;
-    connect(ui_->lstObjType, &QListWidget::itemSelectionChanged, browser_.get(),
-            &SchemaBrowser::lstObjType_Click);
-    connect(ui_->lsTable, &QListWidget::itemSelectionChanged, browser_.get(),
-            &SchemaBrowser::lsTable_Click);
+    using platform::ClickList;
+    connect(ui_->lstObjType, &ClickList::clicked, browser_.get(), &SchemaBrowser::lstObjType_Click);
+    connect(ui_->lsTable, &ClickList::clicked, browser_.get(), &SchemaBrowser::lsTable_Click);
     connect(ui_->lsTable, &QListWidget::itemDoubleClicked, browser_.get(),
             &SchemaBrowser::lsTable_DblClick);
     connect(ui_->chSelAllTable, &QCheckBox::clicked, browser_.get(),
             &SchemaBrowser::chSelAllTable_Click);
     connect(ui_->cdListFields, &QPushButton::clicked, browser_.get(),
             &SchemaBrowser::cdListFields_Click);
-    connect(ui_->lsField, &QListWidget::itemSelectionChanged, browser_.get(),
-            &SchemaBrowser::lsField_Click);
+    connect(ui_->lsField, &ClickList::clicked, browser_.get(), &SchemaBrowser::lsField_Click);
     connect(ui_->lsField, &QListWidget::itemDoubleClicked, browser_.get(),
             &SchemaBrowser::lsField_DblClick);
     connect(ui_->chSelAllField, &QCheckBox::clicked, browser_.get(),
@@ -199,6 +201,7 @@ void frmMain::Form_Load() {
         state_.gsConnstring = readRecentConnection();
     }
     ui_->lstObjType->setCurrentRow(0);
+    ui_->lstObjType->click();
     ui_->SSTab1->setCurrentIndex(kDbDealerTab);
     formColor_->seedFromClock();
     ChangeFormColor();
@@ -254,19 +257,40 @@ bool frmMain::handleWindowKey(QKeyEvent* event) {
 
 void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (isMinimized() || rebuildPending_) {
+    if (!isMinimized()) {
+        rebuildTableListSoon();
+    }
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized() &&
+        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized)) {
+        rebuildTableListSoon();
+    }
+}
+
+void frmMain::rebuildTableListSoon() {
+    if (rebuildPending_) {
         return;
     }
     // A drag resizes many times; the table list is built again once it settles.
     rebuildPending_ = true;
     QTimer::singleShot(0, this, [this] {
         rebuildPending_ = false;
-        browser_->lstObjType_Click();
+        // A failed or cancelled open has been reported once; it is not asked again on every
+        // resize, only when the user connects.
+        if (connection_->canReopen()) {
+            browser_->lstObjType_Click();
+        } else {
+            ShowStatus(kNoDatabaseStatus);
+        }
     });
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    if (!state_.gsConnstring.isEmpty()) {
+    // A string that never opened would only repeat its errors at the next start.
+    if (connection_->openedInThisRun()) {
         rememberConnection(state_.gsConnstring);
     }
     QMainWindow::closeEvent(event);

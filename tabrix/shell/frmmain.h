@@ -70,6 +70,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -80,6 +81,7 @@ private:
     void wireRunner();
     bool handleWindowKey(QKeyEvent* event);
     void chRunatStart_Click();
+    void rebuildTableListSoon();
 
     std::unique_ptr<Ui::frmMain> ui_;
     platform::Prompts& prompts_;

@@ -23,7 +23,11 @@ StatusPanels::StatusPanels(QStatusBar* bar) : bar_(bar) {
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         panels_[i] = label;
-        // The message panel takes the room that is left.
+        // The message panel takes the room that is left, and a long message never asks
+        // the window for more.
+        if (i == 2) {
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        }
         bar->addPermanentWidget(label, i == 2 ? 1 : 0);
     }
 }
@@ -31,6 +35,7 @@ StatusPanels::StatusPanels(QStatusBar* bar) : bar_(bar) {
 void StatusPanels::ShowStatus(const QString& sMsg, bool bSkipMessage) {
     if (!bSkipMessage) {
         panels_[2]->setText(sMsg);
+        panels_[2]->setToolTip(sMsg.isEmpty() ? kHintLine : sMsg);
     }
     const QWidget* active = QApplication::activeWindow();
     panels_[1]->setText(sMsg.isEmpty() || active == nullptr ? QString() : active->windowTitle());

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "browser/schemabrowser.h"
+#include "platform/textpane.h"
 #include "shell/formcolor.h"
 #include "shell/statuspanels.h"
 #include "support/sqlitefixture.h"
@@ -26,6 +27,7 @@ class TestSchemaBrowser : public QObject {
 
     static void chooseObjectType(test::WindowHarness& harness, int row) {
         harness.ui().lstObjType->setCurrentRow(row);
+        harness.ui().lstObjType->click();
     }
 
 private slots:
@@ -117,7 +119,7 @@ private slots:
         harness->selectFields({QStringLiteral("City"), QStringLiteral("ID")});
         QCOMPARE(harness->chosenColumns(), QStringList({"ID", "City"}));
         QCOMPARE(harness->state().sLastList, QStringLiteral("F"));
-        harness->ui().lsField->clearSelection();
+        harness->selectFields({});
         QVERIFY(harness->chosenColumns().isEmpty());
     }
 
@@ -180,6 +182,60 @@ private slots:
         harness->ui().chSelAllTable->setChecked(false);
         harness->ui().chSelAllTable->click();
         QCOMPARE(harness->ui().lsTable->count(), 0);
+    }
+
+    // Clicks that leave the selection as it was still count, with the mouse as with the keys.
+    void hearsClicksThatChangeNoSelection() {
+        auto harness = test::WindowHarness::loadedOn(fixture_->connectionString());
+        harness->window.resize(1280, 800);
+        harness->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&harness->window));
+        QTRY_VERIFY(harness->tableNames().contains(QStringLiteral("Cust")));
+        const auto clickRow = [](QListWidget* list, const QString& text) {
+            QListWidgetItem* item = list->findItems(text, Qt::MatchExactly).first();
+            list->scrollToItem(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(item).center());
+        };
+        clickRow(harness->ui().lsTable, QStringLiteral("Cust"));
+        QCOMPARE(harness->fieldNames(), QStringList({"ID", "Name", "City", "Phone"}));
+        clickRow(harness->ui().lsField, QStringLiteral("City"));
+        QCOMPARE(harness->chosenColumns(), QStringList{"City"});
+        QCOMPARE(harness->state().sLastList, QStringLiteral("F"));
+
+        // An edit of the chosen columns lasts until the next click in the field list.
+        harness->prompts.answerInput(QStringLiteral("Extra"));
+        harness->ui().cdAddtoList->click();
+        QCOMPARE(harness->chosenColumns(), QStringList({"City", "Extra"}));
+        clickRow(harness->ui().lsField, QStringLiteral("City"));
+        QCOMPARE(harness->chosenColumns(), QStringList{"City"});
+
+        // The current table again: its fields are listed anew and the table list is the last.
+        clickRow(harness->ui().lsTable, QStringLiteral("Cust"));
+        QCOMPARE(harness->state().sLastList, QStringLiteral("T"));
+        QVERIFY(harness->ui().lsField->selectedItems().isEmpty());
+
+        QTest::keyClick(harness->ui().lsTable, Qt::Key_Down);
+        QCOMPARE(harness->ui().txSelTable->text(), QStringLiteral("Order Details"));
+        QCOMPARE(harness->fieldNames(), QStringList({"Line", "Unit Price"}));
+    }
+
+    // A rebuild of the table list leaves the current and the selected tables as they were.
+    void keepsTheCurrentTableThroughARebuild() {
+        auto harness = connected();
+        harness->clickTable(QStringLiteral("Orders"));
+        harness->ui().lsTable->item(0)->setSelected(true);
+        harness->ui().lstObjType->click();
+        QCOMPARE(harness->ui().lsTable->currentItem()->text(), QStringLiteral("Orders"));
+        QCOMPARE(harness->ui().lsTable->selectedItems().size(), 2);
+        harness->ui().cdBldSel_Table->click();
+        QVERIFY(platform::TextPane(harness->ui().txOut).text().contains(QStringLiteral("Orders")));
+
+        // A table that is gone leaves no current table.
+        fixture_->run(QStringLiteral("alter table Orders rename to Orders2;"));
+        harness->ui().lstObjType->click();
+        QCOMPARE(harness->ui().lsTable->currentRow(), -1);
+        fixture_->run(QStringLiteral("alter table Orders2 rename to Orders;"));
     }
 
     void readsAnAccessCatalogue() {

@@ -129,6 +129,16 @@ private slots:
         QCOMPARE(pane.selLength(), pane.length());
     }
 
+    // Without a current table there is no name to quote.
+    void buildsTheSelectOfColumnsWithoutATable() {
+        auto harness = test::WindowHarness::loadedOn(fixture_->connectionString());
+        harness->ui().CdDisConnect->click();
+        harness->ui().lsSelFlds->addItem(QStringLiteral("ID"));
+        TextPane pane(harness->ui().txOut);
+        harness->ui().cdBldSel_Fields->click();
+        QCOMPARE(pane.text(), QStringLiteral("\r\nSelect ID from"));
+    }
+
     // Entries that are columns of the table are quoted where they need it; an expression
     // the user typed into the list stays as typed.
     void quotesChosenColumnsThatNeedIt() {

@@ -82,7 +82,7 @@ private slots:
 
     void reportsAProbeTheDatabaseRefuses() {
         auto harness = onOrders();
-        harness->ui().lsField->clearSelection();
+        harness->selectFields({});
         harness->ui().cdBuildUpdate->click();
         const auto messages = harness->prompts.callsOf(Kind::Message);
         QCOMPARE(messages.size(), 1);

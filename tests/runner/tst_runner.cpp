@@ -146,7 +146,7 @@ private slots:
         runPane(*harness, select);
         QCOMPARE(ui.SSTab1->currentIndex(), kDataViewTab);
         QCOMPARE(ui.lblRecCount->text(), QStringLiteral("3"));
-        QCOMPARE(ui.dg_MainCaption->text(), select);
+        QCOMPARE(ui.dg_MainCaption->statement(), select);
         QVERIFY(ui.opDG->isChecked());
         QVERIFY(ui.dg_Main->isVisible());
         QVERIFY(ui.FlexMain->isHidden());
@@ -233,7 +233,7 @@ private slots:
         harness->ui().cdDataview->click();
 
         QCOMPARE(harness->state().sGridQuery, statement);
-        QCOMPARE(harness->ui().dg_MainCaption->text(), statement);
+        QCOMPARE(harness->ui().dg_MainCaption->statement(), statement);
         QCOMPARE(harness->ui().lblRecCount->text(), count);
         QCOMPARE(harness->ui().SSTab1->currentIndex(), statement.isEmpty() ? tab : kDataViewTab);
         QVERIFY(harness->prompts.callsOf(Kind::Message).isEmpty());

@@ -7,6 +7,7 @@
 #include "shell/connectioncontroller.h"
 #include "shell/connectionrules.h"
 #include "shell/recentconnection.h"
+#include "shell/statuspanels.h"
 #include "support/sqlitefixture.h"
 #include "support/testmain.h"
 #include "support/windowharness.h"
@@ -384,6 +385,107 @@ private slots:
         QCOMPARE(harness.state().cnMain->dbmsName(), QStringLiteral("PostgreSQL"));
         harness.window.close();
         QCOMPARE(shell::readRecentConnection(), connection);
+    }
+
+    // A start that could not connect asks once, then leaves the user alone while the window
+    // is shown, resized, minimised and restored.
+    void reportsAFailedStartOnce_data() {
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<int>("dialogs");
+        QTest::newRow("cancelled dialog") << QString() << 1;
+        QTest::newRow("bad remembered string")
+            << QStringLiteral("Driver={No Such Driver};Database=x") << 0;
+    }
+    void reportsAFailedStartOnce() {
+        QFETCH(QString, remembered);
+        QFETCH(int, dialogs);
+        shell::rememberConnection(remembered);
+        test::WindowHarness harness;
+        if (dialogs > 0) {
+            harness.prompts.answerConnection(std::nullopt);
+        }
+        harness.window.Form_Load();
+        harness.window.resize(1000, 700);
+        harness.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&harness.window));
+        harness.window.resize(900, 600);
+        QCoreApplication::processEvents();
+        harness.window.showMinimized();
+        harness.window.showNormal();
+        QCoreApplication::processEvents();
+        QCOMPARE(harness.prompts.callsOf(Kind::Connection).size(), dialogs);
+        QCOMPARE(harness.prompts.callsOf(Kind::Message).size(), 1);
+        QVERIFY(harness.window.statusPanels().panelText(3).startsWith(
+            QStringLiteral("No database is connected")));
+
+        // Until the user connects.
+        harness.prompts.answerConnection(
+            platform::ConnectionChoice{fixture_->connectionString(), QStringLiteral("SQLite3")});
+        harness.ui().cdBrowse->click();
+        QCOMPARE(harness.tableNames(), QStringList{"Cust"});
+        harness.ui().lsTable->clear();
+        harness.window.resize(1000, 700);
+        QTRY_COMPARE(harness.tableNames(), QStringList{"Cust"});
+    }
+
+    void rebuildsTheTableListWhenRestored() {
+        shell::StartOptions options;
+        options.connectionString = fixture_->connectionString();
+        test::WindowHarness harness(options);
+        int opens = 0;
+        harness.window.connection().setOpener([&opens](const QString& text, db::DbError* error) {
+            ++opens;
+            return db::Connection::open(text, error);
+        });
+        harness.window.Form_Load();
+        harness.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&harness.window));
+        QTRY_COMPARE(harness.tableNames(), QStringList{"Cust"});
+        harness.window.showMinimized();
+        QCoreApplication::processEvents();
+        const int beforeRestore = opens;
+        harness.window.showNormal();
+        QTRY_COMPARE(opens, beforeRestore + 1);
+        QVERIFY(harness.prompts.calls().isEmpty());
+    }
+
+    void remembersOnlyAStringThatOpened() {
+        shell::rememberConnection(fixture_->connectionString());
+        {
+            test::WindowHarness harness;
+            harness.window.Form_Load();
+            harness.prompts.answerConnection(platform::ConnectionChoice{
+                QStringLiteral("Driver={No Such Driver}"), QStringLiteral("x")});
+            harness.ui().cdBrowse->click();
+            QCOMPARE(harness.state().gsConnstring, QStringLiteral("Driver={No Such Driver}"));
+            harness.window.close();
+        }
+        QCOMPARE(shell::readRecentConnection(), fixture_->connectionString());
+
+        test::SqliteFixture other(QStringLiteral("create table Other (a);"));
+        {
+            test::WindowHarness harness;
+            harness.window.Form_Load();
+            harness.prompts.answerConnection(
+                platform::ConnectionChoice{other.connectionString(), QStringLiteral("SQLite3")});
+            harness.ui().cdBrowse->click();
+            harness.window.close();
+        }
+        QCOMPARE(shell::readRecentConnection(), other.connectionString());
+    }
+
+    void releasesTheOldConnectionWhenAReopenFails() {
+        test::WindowHarness harness;
+        harness.state().gsConnstring = fixture_->connectionString();
+        QVERIFY(harness.window.openDBConnection());
+        QVERIFY(harness.state().cnMain);
+        harness.window.connection().setOpener([](const QString&, db::DbError* error) {
+            *error = db::DbError::make(QStringLiteral("HY000"), QStringLiteral("gone"));
+            return std::unique_ptr<db::Connection>();
+        });
+        QVERIFY(!harness.window.openDBConnection());
+        QVERIFY(!harness.state().cnMain);
+        QVERIFY(!harness.state().bConnected);
     }
 
     void endsSilentlyOnAnEmptyPassword() {

@@ -165,7 +165,7 @@ private slots:
 
     void drawsThreeComponentsInOrder() {
         QWidget window;
-        shell::FormColor color(&window, nullptr);
+        shell::FormColor color(&window, {});
         QList<double> draws = {0.0, 0.5 / 251.0, 0.9999999};
         color.setRandomSource([&draws] { return draws.takeFirst(); });
         color.ChangeFormColor();

@@ -34,6 +34,7 @@ void WindowHarness::clickTable(const QString& name) {
         return;
     }
     ui().lsTable->setCurrentItem(found.first(), QItemSelectionModel::ClearAndSelect);
+    ui().lsTable->click();
 }
 
 void WindowHarness::selectFields(const QStringList& names) {
@@ -44,6 +45,7 @@ void WindowHarness::selectFields(const QStringList& names) {
             ui().lsField->setCurrentItem(found.first(), QItemSelectionModel::Select);
         }
     }
+    ui().lsField->click();
 }
 
 QStringList WindowHarness::tableNames() {
