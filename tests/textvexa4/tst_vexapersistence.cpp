@@ -76,6 +76,8 @@ private slots:
                            "Alignment", "BorderStyle", "Appearance"}
             << QVariantList{8, true, QStringLiteral("*"), QStringLiteral("tip"), 2, 0, 0}
             << QVariantList{};
+        QTest::newRow("MaxLength beyond 15 bits")
+            << QStringList{"MaxLength"} << QVariantList{100000} << QVariantList{};
         QTest::newRow("base object") << QStringList{"Enabled", "BackStyle", "HasDC"}
                                      << QVariantList{false, 1, true} << QVariantList{};
         QTest::newRow("font") << QStringList{"Font"}
