@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QWidget>
 
+#include "objectpath.h"
 #include "propertyjson.h"
 #include "vexatextbox.h"
 
@@ -36,6 +37,39 @@ QJsonObject bagToJson(const MemoryPropertyBag& bag) {
     return json;
 }
 
+// The values with each reference to the form or to an object in it turned into its path.
+QVariantMap withObjectPaths(QVariantMap values, const QWidget& form) {
+    for (QVariant& value : values) {
+        if (value.typeId() != QMetaType::QObjectStar) {
+            continue;
+        }
+        const auto* object = value.value<QObject*>();
+        if (object == nullptr) {
+            continue;
+        }
+        if (const auto path = pathWithin(form, *object)) {
+            value = QVariant::fromValue(*path);
+        }
+    }
+    return values;
+}
+
+// The values with each path turned into the object it leads to in the form; a path that leads
+// nowhere is dropped, so that the property reads as unset.
+QVariantMap withObjectsFound(QVariantMap values, QWidget& form) {
+    for (auto it = values.begin(); it != values.end();) {
+        if (it->metaType() != QMetaType::fromType<ObjectPath>()) {
+            ++it;
+        } else if (QObject* object = objectAt(form, it->value<ObjectPath>())) {
+            *it = QVariant::fromValue(object);
+            ++it;
+        } else {
+            it = values.erase(it);
+        }
+    }
+    return values;
+}
+
 }  // namespace
 
 MemoryPropertyBag& FormPropertyStore::bag(const QString& controlName) {
@@ -62,14 +96,14 @@ void FormPropertyStore::writeControls(const QWidget& form) {
         }
         MemoryPropertyBag fresh;
         box->writeProperties(fresh);
-        m_bags[box->objectName()] = fresh;
+        m_bags[box->objectName()] = MemoryPropertyBag(withObjectPaths(fresh.values(), form));
     }
 }
 
 void FormPropertyStore::readControls(QWidget& form) const {
     for (VexaTextBox* box : form.findChildren<VexaTextBox*>()) {
         if (const MemoryPropertyBag* stored = findBag(box->objectName())) {
-            box->readProperties(*stored);
+            box->readProperties(MemoryPropertyBag(withObjectsFound(stored->values(), form)));
         }
     }
 }

@@ -13,8 +13,10 @@ class QWidget;
 namespace textvexa4 {
 
 // The saved properties of a form's controls: one bag per control, by object name, kept in a file.
-// The file is JSON; texts, numbers, Booleans, fonts and pictures are kept. Object references live
-// only as long as the process and are left out of the file.
+// The file is JSON; texts, numbers, Booleans, fonts and pictures are kept. A reference to the form
+// or to an object in it is kept as the object names that lead to it from the form, and found
+// again in the form that readControls loads. References to other objects, or to an object that
+// has no name or lies below one, live only as long as the process and are left out of the file.
 class TEXTVEXA4_EXPORT FormPropertyStore {
 public:
     // The bag of a control, created empty when there is none.

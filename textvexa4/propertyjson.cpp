@@ -2,14 +2,18 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPixmap>
+
+#include "objectpath.h"
 
 namespace textvexa4 {
 namespace {
 
 const QString kFontKey = QStringLiteral("font");
 const QString kPictureKey = QStringLiteral("picture");
+const QString kObjectKey = QStringLiteral("object");
 
 std::optional<QJsonValue> pictureToJson(const QPixmap& picture) {
     QByteArray png;
@@ -31,9 +35,30 @@ std::optional<QVariant> pictureFromJson(const QJsonValue& json) {
     return QVariant(picture);
 }
 
+QJsonValue objectPathToJson(const ObjectPath& path) {
+    return QJsonObject{{kObjectKey, QJsonArray::fromStringList(path.names)}};
+}
+
+std::optional<QVariant> objectPathFromJson(const QJsonValue& json) {
+    if (!json.isArray()) {
+        return std::nullopt;
+    }
+    ObjectPath path;
+    for (const QJsonValue& name : json.toArray()) {
+        if (!name.isString()) {
+            return std::nullopt;
+        }
+        path.names.append(name.toString());
+    }
+    return QVariant::fromValue(path);
+}
+
 }  // namespace
 
 std::optional<QJsonValue> propertyToJson(const QVariant& value) {
+    if (value.metaType() == QMetaType::fromType<ObjectPath>()) {
+        return objectPathToJson(value.value<ObjectPath>());
+    }
     switch (value.typeId()) {
         case QMetaType::QString:
             return QJsonValue(value.toString());
@@ -80,6 +105,9 @@ std::optional<QVariant> propertyFromJson(const QJsonValue& json) {
             }
             if (object.contains(kPictureKey)) {
                 return pictureFromJson(object.value(kPictureKey));
+            }
+            if (object.contains(kObjectKey)) {
+                return objectPathFromJson(object.value(kObjectKey));
             }
             return std::nullopt;
         }

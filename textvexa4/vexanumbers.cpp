@@ -213,14 +213,30 @@ QString numberText(double value) {
     if (value == 0) {
         return QStringLiteral("0");
     }
-    // Wide enough for the longest fixed form of a double: 5e-324 has 324 decimals.
-    std::array<char, 400> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed);
+    // The fixed form of to_chars writes every digit of the binary value (1e30 would show as
+    // 1000000000000000019884624838656); the scientific form gives the shortest digits that read
+    // back the same, which are then written out without the exponent.
+    std::array<char, 32> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                            std::fabs(value), std::chars_format::scientific);
     if (error != std::errc()) {
         return QString::number(value, 'g', QLocale::FloatingPointShortest);
     }
-    return QString::fromLatin1(buffer.data(), end - buffer.data());
+    const QString scientific = QString::fromLatin1(buffer.data(), end - buffer.data());
+    const qsizetype marker = scientific.indexOf(u'e');
+    const QString digits = scientific.left(marker).remove(u'.');
+    const int exponent = scientific.mid(marker + 1).toInt();
+    // The number is 0.digits times ten to the power of integerLength.
+    const qsizetype integerLength = exponent + 1;
+    QString plain;
+    if (integerLength <= 0) {
+        plain = QStringLiteral("0.") + QString(-integerLength, u'0') + digits;
+    } else if (integerLength >= digits.size()) {
+        plain = digits + QString(integerLength - digits.size(), u'0');
+    } else {
+        plain = digits.left(integerLength) + u'.' + digits.mid(integerLength);
+    }
+    return value < 0 ? u'-' + plain : plain;
 }
 
 QString formatNumberText(const QString& text, NumberPattern pattern) {

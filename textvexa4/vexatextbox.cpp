@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "formatrewrite.h"
 #include "mousepointer.h"
@@ -26,8 +27,8 @@ constexpr double kMinimumHeightTwips = 310;
 constexpr double kMaximumTwips = QWIDGETSIZE_MAX * kTwipsPerPixel;
 // TxtNumber stops 15 twips short of the control's bottom edge.
 constexpr int kTextBoxShortfallPixels = 1;
-// QLineEdit's own maximum, which stands for "no limit".
-constexpr int kUnlimitedLength = 32767;
+// QLineEdit starts at 32767 characters; the largest limit it can hold stands for "no limit".
+constexpr int kUnlimitedLength = std::numeric_limits<int>::max();
 
 int pixelsFor(double twips) {
     return static_cast<int>(std::ceil(twips / kTwipsPerPixel));
@@ -59,6 +60,7 @@ VexaTextBox::VexaTextBox(QWidget* parent)
       m_foreColor(textvexa4::kSystemWindowTextColor),
       m_backColor(textvexa4::kSystemWindowColor) {
     m_txt->setObjectName(QStringLiteral("TxtNumber"));
+    m_txt->setMaxLength(kUnlimitedLength);
     m_txt->setProperty("Appearance", 1);
     m_txt->installEventFilter(this);
     setFocusPolicy(m_txt->focusPolicy());
@@ -143,7 +145,7 @@ int VexaTextBox::maxLength() const {
 }
 
 void VexaTextBox::setMaxLength(int length) {
-    const int limit = length <= 0 ? kUnlimitedLength : std::min(length, kUnlimitedLength);
+    const int limit = length <= 0 ? kUnlimitedLength : length;
     if (limit != m_txt->maxLength()) {
         // QLineEdit puts the caret at the end on any new limit; the selection is kept instead.
         const int start = selStart();

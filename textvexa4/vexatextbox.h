@@ -12,6 +12,7 @@
 #include "textvexa4global.h"
 
 class QFocusEvent;
+class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
 
@@ -223,6 +224,7 @@ public:
 
 signals:
     // After the key filter; setting KeyAscii to 0 swallows the key, another code replaces it.
+    // Each character that an input method commits comes as a key of its own.
     void KeyPress(int& KeyAscii);
     // Carries the Qt key code; 0 swallows a key that types no character, another code
     // replaces it.
@@ -254,6 +256,9 @@ private:
     void onTextChanged();
     void selectAllText();
     bool handleKeyPress(const QKeyEvent& event);
+    bool handleInputMethod(const QInputMethodEvent& event);
+    // Filters one character as a typed key would be, raises KeyPress and hands on what is left.
+    void typeCommittedCharacter(char32_t character);
     void handleFocusIn(const QFocusEvent& event);
     void handleFocusOut(const QFocusEvent& event);
     void forwardToTextBox(QEvent& event);

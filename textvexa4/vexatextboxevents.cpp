@@ -1,6 +1,7 @@
 // How VexaTextBox handles the events of TxtNumber: keys, focus, clicks, changes and the bounds.
 #include <QApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -92,6 +93,8 @@ bool VexaTextBox::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
             return handleKeyPress(*static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod:
+            return handleInputMethod(*static_cast<QInputMethodEvent*>(event));
         case QEvent::FocusIn:
             handleFocusIn(*static_cast<QFocusEvent*>(event));
             return false;
@@ -149,6 +152,43 @@ bool VexaTextBox::handleKeyPress(const QKeyEvent& event) {
         forwardToTextBox(replaced);
     }
     return true;
+}
+
+// Text that an input method commits (after a dead key, a compose sequence, ...) arrives without
+// key presses, so each of its characters goes through the key filter and KeyPress here. The event
+// is taken apart: first what it replaces and the end of the old preedit text, then the committed
+// characters one by one, so that each is filtered against the text the ones before it left, and
+// last the new preedit text, which is not part of the text until it is committed.
+bool VexaTextBox::handleInputMethod(const QInputMethodEvent& event) {
+    const QString committed = event.commitString();
+    if (committed.isEmpty()) {
+        return false;
+    }
+    QInputMethodEvent replacing;
+    replacing.setCommitString(QString(), event.replacementStart(), event.replacementLength());
+    forwardToTextBox(replacing);
+    for (const char32_t code : committed.toUcs4()) {
+        typeCommittedCharacter(code);
+    }
+    if (!event.preeditString().isEmpty() || !event.attributes().isEmpty()) {
+        QInputMethodEvent preedit(event.preeditString(), event.attributes());
+        forwardToTextBox(preedit);
+    }
+    return true;
+}
+
+void VexaTextBox::typeCommittedCharacter(char32_t character) {
+    const auto code = static_cast<int>(character);
+    int keyAscii = textvexa4::filterKeyAscii(m_dataType, code, m_txt->text());
+    emit KeyPress(keyAscii);
+    if (keyAscii == code) {
+        QInputMethodEvent typed;
+        typed.setCommitString(QString::fromUcs4(&character, 1));
+        forwardToTextBox(typed);
+    } else if (keyAscii > 0 && keyAscii <= 0xFFFF) {
+        QKeyEvent replaced = keyEventForCharacter(keyAscii, Qt::NoModifier);
+        forwardToTextBox(replaced);
+    }
 }
 
 // Focus arriving selects all, except when TxtNumber only gets back the focus that it had when

@@ -67,6 +67,13 @@ private slots:
         QTest::newRow("not validated fractional max")
             << false << 0.0 << 12.5 << "Rate"
             << "13" << QStringList{kBeep, message("Rate" + more + "12.5")} << "12.5" << false;
+        QTest::newRow("not validated large max")
+            << false << 0.0 << 1e30 << ""
+            << "2e30" << QStringList{kBeep, message(more + "1" + QString(30, u'0'))}
+            << "1" + QString(30, u'0') << false;
+        QTest::newRow("not validated large min")
+            << false << 1e30 << 0.0 << ""
+            << "1" << QStringList{kBeep, message(less + "1" + QString(30, u'0'))} << "1" << true;
         QTest::newRow("not validated negative min")
             << false << -2.0 << 0.0 << ""
             << "-3" << QStringList{kBeep, message(less + "-2")} << "-3" << true;

@@ -42,6 +42,8 @@ private slots:
                                               << "-150";
         QTest::newRow("Number hexadecimal") << number << "&H1F"
                                             << "31";
+        QTest::newRow("Number large") << number << "1e30"
+                                      << "1" + QString(30, u'0');
         QTest::newRow("lower") << int{VexaTextBox::lower} << "ABC"
                                << "abc";
         QTest::newRow("UPPER") << int{VexaTextBox::UPPER} << "abc"

@@ -66,18 +66,11 @@ private slots:
                                                       << "a1 .b"
                                                       << " ";
     }
-    void filtersTypedCharactersByDataType() {
-        QFETCH(int, dataType);
-        QFETCH(QString, initial);
-        QFETCH(QString, typed);
-        QFETCH(QString, shown);
-        VexaTestForm form;
-        form.box->setText(initial);
-        form.box->setDataType(dataTypeOf(dataType));
-        QVERIFY(form.showWithFocusInBox());  // selects all of the initial text
-        typeText(form.txtNumber(), typed);
-        QCOMPARE(form.box->text(), shown);
-    }
+    void filtersTypedCharactersByDataType() { checkFilter(typeText); }
+
+    // Text that an input method commits in one go meets the rules of typed keys.
+    void filtersCommittedTextByDataType_data() { filtersTypedCharactersByDataType_data(); }
+    void filtersCommittedTextByDataType() { checkFilter(commitText); }
 
     // Codes of 32 and below pass under every data type and reach the host unchanged.
     void controlCodesPass_data() {
@@ -142,22 +135,38 @@ private slots:
             << int{VexaTextBox::Numeric} << "1a" << 0 << int{'7'} << "17";
         QTest::newRow("code beyond 16 bits") << all << "ab" << int{'b'} << 0x10000 << "a";
     }
-    void hostKeyPressHandlerDecides() {
-        QFETCH(int, dataType);
-        QFETCH(QString, typed);
-        QFETCH(int, from);
-        QFETCH(int, to);
-        QFETCH(QString, shown);
+    void hostKeyPressHandlerDecides() { checkHostKeyPressHandler(typeText); }
+
+    void hostKeyPressHandlerDecidesCommittedText_data() { hostKeyPressHandlerDecides_data(); }
+    void hostKeyPressHandlerDecidesCommittedText() { checkHostKeyPressHandler(commitText); }
+
+    // Each committed character is a KeyPress of its own; no key went down.
+    void committedTextRaisesKeyPressForEachCharacter() {
         VexaTestForm form;
-        form.box->setDataType(dataTypeOf(dataType));
+        form.box->setDataType(VexaTextBox::Numeric);
         QVERIFY(form.showWithFocusInBox());
-        connect(form.box, &VexaTextBox::KeyPress, this, [from, to](int& code) {
-            if (code == from) {
-                code = to;
-            }
-        });
-        typeText(form.txtNumber(), typed);
-        QCOMPARE(form.box->text(), shown);
+        QStringList events;
+        connect(form.box, &VexaTextBox::KeyDown, this,
+                [&events](int& code) { events.append(QStringLiteral("down %1").arg(code)); });
+        connect(form.box, &VexaTextBox::KeyPress, this,
+                [&events](int& code) { events.append(QStringLiteral("press %1").arg(code)); });
+        commitText(form.txtNumber(), QStringLiteral("a1\u00e9"));
+        QCOMPARE(events, (QStringList{"press 0", "press 49", "press 0"}));
+        QCOMPARE(form.box->text(), QStringLiteral("1"));
+    }
+
+    // What the input method replaces goes, and its new preedit text stays out of the text.
+    void committedTextKeepsTheInputMethodEdit() {
+        VexaTestForm form;
+        form.box->setText(QStringLiteral("12"));
+        form.box->setDataType(VexaTextBox::Numeric);
+        QVERIFY(form.showWithFocusInBox());
+        form.box->setSelStart(2);
+        QInputMethodEvent event(QStringLiteral("\u00b4"), {});
+        event.setCommitString(QStringLiteral("x3"), -1, 1);
+        QApplication::sendEvent(form.txtNumber(), &event);
+        QCOMPARE(form.box->text(), QStringLiteral("13"));
+        QCOMPARE(form.box->selStart(), 2);
     }
 
     // Keys that type nothing raise only KeyDown; a host's code there is the key TxtNumber gets.
@@ -195,6 +204,40 @@ private slots:
         QCOMPARE(keysPressed, 0);
         QCOMPARE(form.box->text(), shown);
         QCOMPARE(form.txtNumber()->cursorPosition(), caret);
+    }
+
+private:
+    using TextEntry = void (*)(QWidget*, const QString&);
+
+    void checkFilter(TextEntry enter) {
+        QFETCH(int, dataType);
+        QFETCH(QString, initial);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        VexaTestForm form;
+        form.box->setText(initial);
+        form.box->setDataType(dataTypeOf(dataType));
+        QVERIFY(form.showWithFocusInBox());  // selects all of the initial text
+        enter(form.txtNumber(), typed);
+        QCOMPARE(form.box->text(), shown);
+    }
+
+    void checkHostKeyPressHandler(TextEntry enter) {
+        QFETCH(int, dataType);
+        QFETCH(QString, typed);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, shown);
+        VexaTestForm form;
+        form.box->setDataType(dataTypeOf(dataType));
+        QVERIFY(form.showWithFocusInBox());
+        connect(form.box, &VexaTextBox::KeyPress, this, [from, to](int& code) {
+            if (code == from) {
+                code = to;
+            }
+        });
+        enter(form.txtNumber(), typed);
+        QCOMPARE(form.box->text(), shown);
     }
 };
 

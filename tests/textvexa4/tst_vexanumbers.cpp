@@ -57,6 +57,13 @@ private slots:
         QTest::newRow("no binary noise") << 0.1 << "0.1";
         QTest::newRow("large without exponent") << 1e20 << "100000000000000000000";
         QTest::newRow("small without exponent") << 1e-7 << "0.0000001";
+        QTest::newRow("large beyond exact digits") << 1e30 << "1" + QString(30, u'0');
+        QTest::newRow("negative large with digits") << -1.25e25 << "-125" + QString(23, u'0');
+        QTest::newRow("largest") << std::numeric_limits<double>::max()
+                                 << "17976931348623157" + QString(292, u'0');
+        QTest::newRow("smallest") << std::numeric_limits<double>::denorm_min()
+                                  << "0." + QString(323, u'0') + "5";
+        QTest::newRow("digits on both sides") << 98765.4321 << "98765.4321";
         QTest::newRow("negative zero") << -0.0 << "0";
         QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "Infinity";
     }
@@ -104,6 +111,8 @@ private slots:
                                          << "-";
         QTest::newRow("#.00 empty") << two << ""
                                     << "";
+        QTest::newRow("#.00 large") << two << "1e30"
+                                    << "1" + QString(30, u'0') + ".00";
         QTest::newRow("#.00 overflow") << two << "1e999"
                                        << "1e999";
         QTest::newRow("#.00# two decimals") << three << "2.5"

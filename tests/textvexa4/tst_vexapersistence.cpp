@@ -17,6 +17,27 @@ namespace {
 
 const QString kBoxName = QStringLiteral("txQty");
 
+// The box and, when withCode, a line edit "txtCode" in a frame "fraOrder".
+VexaTextBox* addOrderControls(QWidget& form, bool withCode) {
+    auto* frame = new QWidget(&form);
+    frame->setObjectName(QStringLiteral("fraOrder"));
+    if (withCode) {
+        auto* code = new QLineEdit(frame);
+        code->setObjectName(QStringLiteral("txtCode"));
+    }
+    auto* box = new VexaTextBox(&form);
+    box->setObjectName(kBoxName);
+    return box;
+}
+
+QObject* objectAt(QObject& form, const QStringList& path) {
+    QObject* object = &form;
+    for (const QString& name : path) {
+        object = object->findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
+    }
+    return object;
+}
+
 }  // namespace
 
 class TestVexaPersistence : public QObject {
@@ -76,6 +97,8 @@ private slots:
                            "Alignment", "BorderStyle", "Appearance"}
             << QVariantList{8, true, QStringLiteral("*"), QStringLiteral("tip"), 2, 0, 0}
             << QVariantList{};
+        QTest::newRow("MaxLength beyond 15 bits")
+            << QStringList{"MaxLength"} << QVariantList{100000} << QVariantList{};
         QTest::newRow("base object") << QStringList{"Enabled", "BackStyle", "HasDC"}
                                      << QVariantList{false, 1, true} << QVariantList{};
         QTest::newRow("font") << QStringList{"Font"}
@@ -115,6 +138,43 @@ private slots:
         for (qsizetype i = 0; i < properties.size(); ++i) {
             QCOMPARE(reloaded->property(qPrintable(properties.at(i))), loaded.at(i));
         }
+    }
+
+    // Controls naming the form or an object in it is found again in the form loaded later.
+    void controlsRoundTripThroughAFile_data() {
+        QTest::addColumn<QStringList>("path");  // object names from the form down; empty: the form
+        QTest::addColumn<bool>("inForm");
+        QTest::addColumn<bool>("foundAgain");
+        QTest::newRow("the form") << QStringList{} << true << true;
+        QTest::newRow("a nested control") << QStringList{"fraOrder", "txtCode"} << true << true;
+        QTest::newRow("a control gone from the form")
+            << QStringList{"fraOrder", "txtCode"} << true << false;
+        QTest::newRow("an object outside the form") << QStringList{} << false << false;
+    }
+    void controlsRoundTripThroughAFile() {
+        QFETCH(QStringList, path);
+        QFETCH(bool, inForm);
+        QFETCH(bool, foundAgain);
+        QWidget form;
+        VexaTextBox* box = addOrderControls(form, true);
+        QObject outside;
+        outside.setObjectName(QStringLiteral("other"));
+        box->setControls(inForm ? objectAt(form, path) : &outside);
+        FormPropertyStore saved;
+        saved.writeControls(form);
+        const QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("form.json"));
+        QString error;
+        QVERIFY2(saved.saveToFile(file, &error), qPrintable(error));
+
+        FormPropertyStore store;
+        QVERIFY2(store.loadFromFile(file, &error), qPrintable(error));
+        QWidget reloadedForm;
+        VexaTextBox* reloaded = addOrderControls(reloadedForm, foundAgain);
+        store.readControls(reloadedForm);
+        QObject* expected = foundAgain ? objectAt(reloadedForm, path) : nullptr;
+        QVERIFY(!foundAgain || expected != nullptr);
+        QCOMPARE(reloaded->controls(), expected);
     }
 
     void readingTakesEntriesInOrderAsStored_data() {
@@ -180,6 +240,9 @@ private slots:
                                                << "\"txQty\"";
         QTest::newRow("unreadable value") << head + R"("controls": {"txQty": {"Text": [1]}}})"
                                           << "\"Text\"";
+        QTest::newRow("unreadable object path")
+            << head + R"("controls": {"txQty": {"Controls": {"object": ["a", 1]}}}})"
+            << "\"Controls\"";
         QTest::newRow("unreadable font")
             << head + R"("controls": {"txQty": {"Font": {"font": 3}}}})"
             << "\"Font\"";

@@ -135,10 +135,6 @@ private slots:
         QVERIFY(txt->isReadOnly());
         box.setToolTipText(QStringLiteral("tip"));
         QCOMPARE(txt->toolTip(), QStringLiteral("tip"));
-        box.setMaxLength(3);
-        QCOMPARE(txt->maxLength(), 3);
-        box.setMaxLength(0);
-        QCOMPARE(txt->maxLength(), 32767);
         box.setPasswordChar(QStringLiteral("#"));
         QCOMPARE(txt->echoMode(), QLineEdit::Password);
         QCOMPARE(txt->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, txt),
@@ -153,6 +149,39 @@ private slots:
         QCOMPARE(txt->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         box.setBorderStyle(0);
         QVERIFY(!txt->hasFrame());
+    }
+
+    // MaxLength 0, or less, means no limit; any other value holds both typed and assigned text.
+    void maxLengthLimitsTheText_data() {
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<int>("readBack");
+        QTest::addColumn<int>("assigned");  // characters assigned through Text
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<int>("afterTyping");  // after typing two more at the end
+        QTest::newRow("short") << 3 << 3 << 5 << 3 << 3;
+        QTest::newRow("15 bits") << 32767 << 32767 << 40000 << 32767 << 32767;
+        QTest::newRow("beyond 15 bits") << 100000 << 100000 << 99999 << 99999 << 100000;
+        QTest::newRow("beyond 15 bits, cut") << 100000 << 100000 << 100005 << 100000 << 100000;
+        QTest::newRow("no limit") << 0 << 0 << 100000 << 100000 << 100002;
+        QTest::newRow("negative is no limit") << -5 << 0 << 40000 << 40000 << 40002;
+    }
+    void maxLengthLimitsTheText() {
+        QFETCH(int, maxLength);
+        QFETCH(int, readBack);
+        QFETCH(int, assigned);
+        QFETCH(int, kept);
+        QFETCH(int, afterTyping);
+        VexaTextBox box;
+        box.setMaxLength(maxLength);
+        QCOMPARE(box.maxLength(), readBack);
+        box.setText(QString(assigned, u'7'));
+        QCOMPARE(box.text().size(), kept);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.setFocus();
+        box.setSelStart(kept);
+        QTest::keyClicks(box.txtNumber(), QStringLiteral("89"));
+        QCOMPARE(box.text().size(), afterTyping);
     }
 
     // Sizes in twips, 15 to a pixel; TxtNumber is one pixel (15 twips) shorter than the control.
