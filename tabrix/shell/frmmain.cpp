@@ -21,6 +21,7 @@
 #include "shell/formcolor.h"
 #include "shell/recentconnection.h"
 #include "shell/statuspanels.h"
+#include "templates/codetemplates.h"
 #include "transfer/columnlisteditor.h"
 #include "ui_frmmain.h"
 
@@ -79,11 +80,13 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     resultView_ = std::make_unique<runner::ResultView>(state_, *ui_, *this);
     runner_ = std::make_unique<runner::StatementRunner>(state_, *ui_, *this, *resultView_,
                                                         *browser_, *builders_);
+    templates_ = std::make_unique<templates::CodeTemplates>(state_, *ui_, *this, *resultView_);
     wireConnection();
     wireBrowser();
     wireColumnList();
     wireCodeTools();
     wireRunner();
+    wireTemplates();
     connect(ui_->chRunatStart, &QCheckBox::toggled, this, &frmMain::chRunatStart_Click);
     connect(ui_->cdExit, &QPushButton::clicked, this, &QWidget::close);
     qApp->installEventFilter(this);
@@ -184,6 +187,16 @@ void frmMain::wireRunner() {
     connect(ui_->opFlex, &QRadioButton::clicked, resultView_.get(), &ResultView::opFlex_Click);
     connect(ui_->FlexMain, &QTableWidget::cellClicked, resultView_.get(),
             &ResultView::FlexMain_Click);
+}
+
+void frmMain::wireTemplates() {
+    using templates::CodeTemplates;
+    connect(ui_->cdBuildCodeTemp, &QPushButton::clicked, templates_.get(),
+            &CodeTemplates::cdBuildCodeTemp_Click);
+    connect(ui_->lstTemplates, &QListWidget::itemSelectionChanged, templates_.get(),
+            &CodeTemplates::lstTemplates_SelectionChanged);
+    connect(ui_->lstTemplates, &QListWidget::itemClicked, templates_.get(),
+            &CodeTemplates::lstTemplates_ItemClicked);
 }
 
 void frmMain::Form_Load() {

@@ -31,6 +31,9 @@ namespace tabrix::runner {
 class ResultView;
 class StatementRunner;
 }  // namespace tabrix::runner
+namespace tabrix::templates {
+class CodeTemplates;
+}
 
 namespace tabrix::shell {
 
@@ -79,6 +82,7 @@ private:
     void wireColumnList();
     void wireCodeTools();
     void wireRunner();
+    void wireTemplates();
     bool handleWindowKey(QKeyEvent* event);
     void chRunatStart_Click();
     void rebuildTableListSoon();
@@ -98,6 +102,7 @@ private:
     std::unique_ptr<panetools::ExpressionToolbar> expressionTools_;
     std::unique_ptr<runner::ResultView> resultView_;
     std::unique_ptr<runner::StatementRunner> runner_;
+    std::unique_ptr<templates::CodeTemplates> templates_;
     bool rebuildPending_ = false;
 };
 
