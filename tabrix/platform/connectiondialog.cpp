@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include "db/connection.h"
@@ -16,6 +17,17 @@
 #include "db/odbcsources.h"
 
 namespace tabrix::platform {
+
+namespace {
+
+// Only the entry is remembered: never a password, nor the rest of what was typed.
+const QString kLastEntryKey = QStringLiteral("ConnectionDialog/Entry");
+
+QSettings settings() {
+    return QSettings(QStringLiteral("Tabrix"), QStringLiteral("Tabrix"));
+}
+
+}  // namespace
 
 ConnectionDialog::ConnectionDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Connect to a database"));
@@ -33,6 +45,7 @@ ConnectionDialog::ConnectionDialog(QWidget* parent) : QDialog(parent) {
     for (const ConnectionEntry& entry : entries_) {
         entryList_->addItem(entry.label);
     }
+    entryList_->setCurrentIndex(entryToOffer(entries_, settings().value(kLastEntryKey).toString()));
     form_->addRow(QStringLiteral("Connect &through"), entryList_);
 
     fileRow_ = new QWidget(this);
@@ -42,6 +55,9 @@ ConnectionDialog::ConnectionDialog(QWidget* parent) : QDialog(parent) {
     auto* browse = new QPushButton(QStringLiteral("&Choose..."), fileRow_);
     fileLayout->addWidget(file_);
     fileLayout->addWidget(browse);
+    // The row keeps its height when rows around it come and go.
+    fileRow_->setObjectName(QStringLiteral("fileRow"));
+    fileRow_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     form_->addRow(QStringLiteral("Database &file"), fileRow_);
 
     server_ = new QLineEdit(this);
@@ -114,6 +130,9 @@ void ConnectionDialog::showFieldsOfEntry() {
     form_->setRowVisible(port_, isServer);
     form_->setRowVisible(database_, isServer);
     rebuildConnectionString();
+    // Fewer rows make the dialog shorter, not the rows taller.
+    layout()->activate();
+    resize(width(), sizeHint().height());
 }
 
 void ConnectionDialog::rebuildConnectionString() {
@@ -141,6 +160,13 @@ void ConnectionDialog::chooseFile() {
         textEditedByHand_ = false;
         rebuildConnectionString();
     }
+}
+
+void ConnectionDialog::accept() {
+    if (const ConnectionEntry* entry = currentEntry()) {
+        settings().setValue(kLastEntryKey, entry->label);
+    }
+    QDialog::accept();
 }
 
 ConnectionChoice ConnectionDialog::choice() const {

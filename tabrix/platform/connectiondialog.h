@@ -25,6 +25,9 @@ public:
 
     ConnectionChoice choice() const;
 
+public slots:
+    void accept() override;
+
 private:
     void showFieldsOfEntry();
     void rebuildConnectionString();

@@ -45,10 +45,17 @@ QList<ConnectionEntry> connectionEntries(const QStringList& drivers,
     // Database files first: they open without a server that may not be there.
     QList<ConnectionEntry> entries;
     QList<ConnectionEntry> servers;
+    QList<ConnectionEntry> readOnlyFiles;
     for (const QString& driver : drivers) {
         const ConnectionEntry entry = driverEntry(driver);
-        (entry.kind == ConnectionEntry::Kind::FileDriver ? entries : servers) << entry;
+        if (entry.kind != ConnectionEntry::Kind::FileDriver) {
+            servers << entry;
+        } else {
+            // SQLite files can be written; the Access drivers here only read.
+            (entry.fileKey == QLatin1String("Database") ? entries : readOnlyFiles) << entry;
+        }
     }
+    entries << readOnlyFiles;
     for (const QString& driver : drivers) {
         if (isFreeTds(driver)) {
             ConnectionEntry sqlServer = driverEntry(driver);

@@ -25,8 +25,8 @@ struct ConnectionFields {
 };
 
 // The entries for the installed drivers and data sources: the drivers of database files
-// first, then SQL Server through FreeTDS under its own provider name, the other drivers and
-// the data sources.
+// first (SQLite's before Access's), then SQL Server through FreeTDS under its own provider name,
+// the other drivers and the data sources.
 QList<ConnectionEntry> connectionEntries(const QStringList& drivers,
                                          const QList<QPair<QString, QString>>& dataSources);
 // The entry the dialog offers first: the one chosen last time while it is still there.
