@@ -167,8 +167,8 @@ void SchemaBrowser::cdListFields_Click() {
     ui_.txSelTable->setText(table);
     db::FetchOptions describeOnly;
     describeOnly.fetchRows = false;
-    const db::Result result =
-        state_.cnMain->execute(QStringLiteral(" Select * from ") + currentTableSql(), describeOnly);
+    const db::Result result = services_.runStatement(
+        *state_.cnMain, QStringLiteral(" Select * from ") + currentTableSql(), describeOnly);
     const QSignalBlocker quiet(ui_.lsField);
     ui_.lsField->clear();
     if (!result.ok() || !result.hasRows()) {

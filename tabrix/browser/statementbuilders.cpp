@@ -60,8 +60,8 @@ void StatementBuilders::cdBldSel_Table_Click() {
     const QString table = browser_.currentTableSql();
     db::FetchOptions describeOnly;
     describeOnly.fetchRows = false;
-    const db::Result result =
-        state_.cnMain->execute(QStringLiteral(" Select * from ") + table, describeOnly);
+    const db::Result result = services_.runStatement(
+        *state_.cnMain, QStringLiteral(" Select * from ") + table, describeOnly);
     if (!result.ok() || !result.hasRows()) {
         const db::DbError error =
             result.ok() ? db::DbError::fromTabrix(QStringLiteral("The table gave no columns."))

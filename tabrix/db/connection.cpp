@@ -1,5 +1,7 @@
 #include "db/connection.h"
 
+#include "db/canceller.h"
+
 #include "db/connectionstring.h"
 #include "db/dsnregistrar.h"
 #include "db/statement.h"
@@ -191,15 +193,35 @@ QString Connection::currentCatalog() const {
 
 Result Connection::execute(const QString& sql, const FetchOptions& options) const {
     Statement statement(*this);
-    if (!options.fetchRows) {
-        return describeWithoutRows(statement, sql);
+    Canceller* canceller = options.canceller.get();
+    if (canceller != nullptr) {
+        canceller->attach(statement.handle());
     }
-    if (!statement.execute(sql)) {
-        Result failed;
-        failed.error = statement.error();
-        return failed;
+    Result result;
+    if (canceller != nullptr && canceller->isCancelled()) {
+        result.error = stoppedError();
+    } else if (!options.fetchRows) {
+        result = describeWithoutRows(statement, sql);
+    } else if (!statement.execute(sql)) {
+        result.error = statement.error();
+    } else {
+        if (canceller != nullptr) {
+            // The rows are read with the handle attached only while the driver fetches.
+            canceller->detach();
+        }
+        result = collect(statement, options);
     }
-    return collect(statement, options);
+    if (canceller != nullptr) {
+        canceller->detach();
+        // Whatever the driver made of the cancel (an error, or rows cut short), a stopped
+        // statement gives no rows; one that changed rows and ended keeps its count.
+        if (canceller->isCancelled() && (!result.ok() || result.hasRows())) {
+            Result stopped;
+            stopped.error = stoppedError();
+            return stopped;
+        }
+    }
+    return result;
 }
 
 Result Connection::tables() const {

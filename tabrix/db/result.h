@@ -10,12 +10,16 @@
 
 namespace tabrix::db {
 
+class Canceller;
+
 struct FetchOptions {
     // False: describe the columns of a row-returning result but read none of its rows.
     bool fetchRows = true;
     // Called every progressInterval rows while rows are read.
     std::function<void(qsizetype rowsRead)> progress;
     qsizetype progressInterval = 10000;
+    // Stops the statement when cancelled, from any thread; none when null.
+    std::shared_ptr<Canceller> canceller;
 };
 
 // Everything one execution gave back: the rows of each row-returning result, the count of

@@ -1,5 +1,7 @@
 #include "db/statement.h"
 
+#include "db/canceller.h"
+
 #include "db/adotypes.h"
 #include "db/connection.h"
 #include "db/rowreader.h"
@@ -129,8 +131,19 @@ std::shared_ptr<RowSet> Statement::fetchAll(const FetchOptions& options) {
         readerOptions.bindFixedColumns && (getDataExtensions & SQL_GD_BOUND) != 0;
     readerOptions.family = family_;
     detail::RowReader reader(handle_.get(), *rows, readerOptions);
+    Canceller* canceller = options.canceller.get();
     for (;;) {
+        if (canceller != nullptr) {
+            if (canceller->isCancelled()) {
+                markStopped();
+                return nullptr;
+            }
+            canceller->attach(handle_.get());
+        }
         const SQLRETURN rc = SQLFetch(handle_.get());
+        if (canceller != nullptr) {
+            canceller->detach();
+        }
         if (rc == SQL_NO_DATA) {
             break;
         }
@@ -146,6 +159,10 @@ std::shared_ptr<RowSet> Statement::fetchAll(const FetchOptions& options) {
         }
     }
     return rows;
+}
+
+void Statement::markStopped() {
+    error_ = stoppedError();
 }
 
 qint64 Statement::rowsAffected() {

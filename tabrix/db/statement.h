@@ -30,6 +30,9 @@ public:
     qint64 rowsAffected();
     // Steps to the next result; false when there is none or it failed (see error()).
     bool nextResult();
+    SQLHSTMT handle() const { return handle_.get(); }
+    // Marks the statement as stopped: its error says so, whatever the driver reported.
+    void markStopped();
 
 private:
     bool check(SQLRETURN rc);

@@ -20,7 +20,8 @@ constexpr int kCodeManagerTab = 1;
 
 }  // namespace
 
-db::Result OpenRecordset(const QString& statement, const QString& connectionString) {
+db::Result OpenRecordset(window::WindowServices& services, const QString& statement,
+                         const QString& connectionString) {
     db::Result result;
     const auto connection = db::Connection::open(connectionString, &result.error);
     if (!connection) {
@@ -28,7 +29,7 @@ db::Result OpenRecordset(const QString& statement, const QString& connectionStri
     }
     db::FetchOptions describeOnly;
     describeOnly.fetchRows = false;
-    return connection->execute(statement, describeOnly);
+    return services.runStatement(*connection, statement, describeOnly);
 }
 
 FormBinding::FormBinding(window::WindowState& state, Ui::frmMain& ui,
@@ -56,7 +57,7 @@ void FormBinding::generate(Generator generator) {
     if (state_.gsConnstring.isEmpty()) {
         return;
     }
-    const db::Result result = OpenRecordset(probe, state_.gsConnstring);
+    const db::Result result = OpenRecordset(services_, probe, state_.gsConnstring);
     if (!result.ok() || !result.hasRows()) {
         const QString description = result.ok()
                                         ? QStringLiteral("The statement gave no columns: ") + probe

@@ -9,7 +9,8 @@ namespace tabrix::formcode {
 
 // Opens a statement on its own connection made from the connection string, reading only
 // the description of its columns.
-db::Result OpenRecordset(const QString& statement, const QString& connectionString);
+db::Result OpenRecordset(window::WindowServices& services, const QString& statement,
+                         const QString& connectionString);
 
 // "Build assign" and "Build Update": probe the chosen columns of the current table and append
 // the form-binding code to the Code Manager's source pane.

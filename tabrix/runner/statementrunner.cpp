@@ -1,10 +1,8 @@
 #include "runner/statementrunner.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
 #include "browser/schemabrowser.h"
 #include "browser/statementbuilders.h"
+#include "db/connection.h"
 #include "db/result.h"
 #include "platform/prompts.h"
 #include "platform/textpane.h"
@@ -15,12 +13,6 @@
 #include "window/windowstate.h"
 
 namespace tabrix::runner {
-
-namespace {
-
-constexpr qint64 kProgressEveryMsecs = 200;
-
-}  // namespace
 
 StatementRunner::StatementRunner(window::WindowState& state, Ui::frmMain& ui,
                                  window::WindowServices& services, ResultView& view,
@@ -57,32 +49,11 @@ bool StatementRunner::RunAQuery(const QString& Querystring) {
 }
 
 db::Result StatementRunner::execute(const QString& sql) {
-    // Painting while rows are read lets the event loop deliver queued calls as well, and a
-    // handler run that way may open a new connection (every command does), which would close
-    // this one under the statement. So the statement keeps its connection until it is done.
+    // The statement keeps its connection until it is done, whatever runs meanwhile.
     std::unique_ptr<db::Connection> connection = std::move(state_.cnMain);
-    QElapsedTimer sinceShown;
-    sinceShown.start();
-    qsizetype shownRows = 0;
-    db::FetchOptions options;
-    options.progress = [&](qsizetype rowsRead) {
-        if (sinceShown.elapsed() < kProgressEveryMsecs) {
-            return;
-        }
-        services_.ShowStatus(QStringLiteral(" Reading rows: ") + QString::number(rowsRead));
-        // Paint, but take no input and fire no timers: no other command may start meanwhile.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::X11ExcludeTimers);
-        shownRows = rowsRead;
-        sinceShown.restart();
-    };
-    db::Result result = connection->execute(sql, options);
+    db::Result result = services_.runStatement(*connection, sql);
     if (!state_.cnMain) {
         state_.cnMain = std::move(connection);
-    }
-    if (shownRows > 0 && result.hasRows()) {
-        services_.ShowStatus(QStringLiteral(" Rows read: ") +
-                             QString::number(result.rows->rowCount()));
     }
     return result;
 }

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -20,6 +21,7 @@
 #include "shell/connectionrules.h"
 #include "shell/formcolor.h"
 #include "shell/recentconnection.h"
+#include "shell/statementworker.h"
 #include "shell/statuspanels.h"
 #include "templates/codetemplates.h"
 #include "transfer/columnlisteditor.h"
@@ -58,6 +60,14 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
     TrayIcon->setToolTip(QStringLiteral("Tabrix"));
     status_ = std::make_unique<StatusPanels>(ui_->Sbmain);
+    auto* stopButton = new QPushButton(QStringLiteral("Stop"), ui_->Sbmain);
+    stopButton->setObjectName(QStringLiteral("cdStop"));
+    stopButton->setToolTip(QStringLiteral("Stop the running statement (Esc)"));
+    ui_->Sbmain->addPermanentWidget(stopButton);
+    worker_ = std::make_unique<StatementWorker>(stopButton,
+                                                [this](const QString& text) { ShowStatus(text); });
+    connect(stopButton, &QPushButton::clicked, worker_.get(), &StatementWorker::stop);
+    connect(worker_.get(), &StatementWorker::finished, this, &frmMain::afterStatement);
     // The toolbar's flat buttons read best on a surface of their own.
     ui_->tbEdit->setAutoFillBackground(true);
     formColor_ = std::make_unique<FormColor>(this, QList<QWidget*>{ui_->SSTab1, ui_->tbEdit});
@@ -241,14 +251,52 @@ void frmMain::chRunatStart_Click() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->window() == this &&
-            handleWindowKey(static_cast<QKeyEvent*>(event))) {
-            return true;
-        }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const bool inThisWindow = widget != nullptr && widget->window() == this;
+    if (worker_->isRunning() && inThisWindow && refuseWhileRunning(widget, event)) {
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && inThisWindow &&
+        handleWindowKey(static_cast<QKeyEvent*>(event))) {
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::refuseWhileRunning(QWidget* widget, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                worker_->stop();
+            }
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            // Only Stop takes a click while a statement runs.
+            return widget->objectName() != QLatin1String("cdStop");
+        default:
+            return false;
+    }
+}
+
+db::Result frmMain::runStatement(const db::Connection& connection, const QString& sql,
+                                 db::FetchOptions options) {
+    return worker_->run(connection, sql, std::move(options));
+}
+
+void frmMain::afterStatement() {
+    if (closeAfterStatement_) {
+        closeAfterStatement_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    } else if (rebuildAfterStatement_) {
+        rebuildAfterStatement_ = false;
+        rebuildTableListSoon();
+    }
 }
 
 bool frmMain::handleWindowKey(QKeyEvent* event) {
@@ -284,6 +332,11 @@ void frmMain::changeEvent(QEvent* event) {
 }
 
 void frmMain::rebuildTableListSoon() {
+    if (worker_->isRunning()) {
+        // The connection is busy with the statement: the list is built when it is done.
+        rebuildAfterStatement_ = true;
+        return;
+    }
     if (rebuildPending_) {
         return;
     }
@@ -302,6 +355,13 @@ void frmMain::rebuildTableListSoon() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    if (worker_->isRunning()) {
+        // The statement is stopped first; the window closes once it has let go.
+        closeAfterStatement_ = true;
+        worker_->stop();
+        event->ignore();
+        return;
+    }
     // A string that never opened would only repeat its errors at the next start.
     if (connection_->openedInThisRun()) {
         rememberConnection(state_.gsConnstring);

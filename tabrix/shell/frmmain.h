@@ -38,6 +38,7 @@ class CodeTemplates;
 namespace tabrix::shell {
 
 class ConnectionController;
+class StatementWorker;
 class FormColor;
 class StatusPanels;
 
@@ -57,6 +58,8 @@ public:
     void ChangeFormColor() override;
     void ShowStatus(const QString& sMsg, bool bSkipMessage = false) override;
     platform::Prompts& prompts() override { return prompts_; }
+    db::Result runStatement(const db::Connection& connection, const QString& sql,
+                            db::FetchOptions options = {}) override;
 
     window::WindowState& state() { return state_; }
     Ui::frmMain& ui() { return *ui_; }
@@ -66,6 +69,7 @@ public:
     StatusPanels& statusPanels() { return *status_; }
     runner::StatementRunner& statementRunner() { return *runner_; }
     runner::ResultView& resultView() { return *resultView_; }
+    StatementWorker& statementWorker() { return *worker_; }
 
     // The icon of the notification area, shown while the program sits there.
     QSystemTrayIcon* TrayIcon = nullptr;
@@ -84,6 +88,8 @@ private:
     void wireRunner();
     void wireTemplates();
     bool handleWindowKey(QKeyEvent* event);
+    bool refuseWhileRunning(QWidget* widget, QEvent* event);
+    void afterStatement();
     void chRunatStart_Click();
     void rebuildTableListSoon();
 
@@ -93,6 +99,7 @@ private:
     window::WindowState state_;
     std::unique_ptr<StatusPanels> status_;
     std::unique_ptr<FormColor> formColor_;
+    std::unique_ptr<StatementWorker> worker_;
     // The handlers refer to the widgets through ui_: declared after it, they go before it.
     std::unique_ptr<ConnectionController> connection_;
     std::unique_ptr<browser::SchemaBrowser> browser_;
@@ -104,6 +111,8 @@ private:
     std::unique_ptr<runner::StatementRunner> runner_;
     std::unique_ptr<templates::CodeTemplates> templates_;
     bool rebuildPending_ = false;
+    bool rebuildAfterStatement_ = false;
+    bool closeAfterStatement_ = false;
 };
 
 }  // namespace tabrix::shell

@@ -2,6 +2,11 @@
 
 #include <QString>
 
+#include "db/result.h"
+
+namespace tabrix::db {
+class Connection;
+}
 namespace tabrix::platform {
 class Prompts;
 }
@@ -17,6 +22,11 @@ public:
     virtual void ChangeFormColor() = 0;
     virtual void ShowStatus(const QString& sMsg, bool bSkipMessage = false) = 0;
     virtual platform::Prompts& prompts() = 0;
+    // Runs one statement off the window's thread and waits for it; meanwhile the window
+    // paints and refuses every other command, and Escape or Stop stops the statement, which
+    // then fails with "Statement stopped".
+    virtual db::Result runStatement(const db::Connection& connection, const QString& sql,
+                                    db::FetchOptions options = {}) = 0;
 };
 
 }  // namespace tabrix::window

@@ -1,0 +1,31 @@
+#include "db/canceller.h"
+
+#include <sqlext.h>
+
+namespace tabrix::db {
+
+void Canceller::cancel() {
+    cancelled_.store(true, std::memory_order_relaxed);
+    const std::lock_guard lock(mutex_);
+    if (statement_ != nullptr) {
+        SQLCancel(statement_);
+    }
+}
+
+void Canceller::attach(SQLHSTMT statement) {
+    const std::lock_guard lock(mutex_);
+    statement_ = statement;
+}
+
+void Canceller::detach() {
+    const std::lock_guard lock(mutex_);
+    statement_ = nullptr;
+}
+
+DbError stoppedError() {
+    DbError error = DbError::fromTabrix(QStringLiteral("Statement stopped"));
+    error.sqlState = QStringLiteral("HY008");
+    return error;
+}
+
+}  // namespace tabrix::db

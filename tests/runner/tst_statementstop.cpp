@@ -1,0 +1,138 @@
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "platform/textpane.h"
+#include "shell/statementworker.h"
+#include "shell/statuspanels.h"
+#include "support/postgresfixture.h"
+#include "support/sqlitefixture.h"
+#include "support/testmain.h"
+#include "support/windowharness.h"
+#include "ui_frmmain.h"
+
+using namespace tabrix;
+using Kind = test::ScriptedPrompts::Kind;
+
+namespace {
+
+const QString kLongSqliteQuery = QStringLiteral(
+    "with recursive c(x) as (select 1 union all select x + 1 from c where x < 2000000000) "
+    "select count(*) from c");
+
+// Runs the action once the statement started by the next command has run for a while.
+void whileRunning(std::function<void()> action, int afterMsecs = 700) {
+    QTimer::singleShot(afterMsecs, std::move(action));
+}
+
+QPushButton* stopButton(test::WindowHarness& harness) {
+    return harness.window.findChild<QPushButton*>(QStringLiteral("cdStop"));
+}
+
+}  // namespace
+
+// A long statement runs off the window's thread and can be stopped; the window waits for it
+// and takes no other command meanwhile.
+class TestStatementStop : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::WindowHarness> shownOn(const QString& connectionString) {
+        auto harness = test::WindowHarness::loadedOn(connectionString);
+        harness->window.resize(1000, 700);
+        harness->window.show();
+        if (!QTest::qWaitForWindowExposed(&harness->window)) {
+            return nullptr;
+        }
+        QCoreApplication::processEvents();
+        return harness;
+    }
+
+    static void runPane(test::WindowHarness& harness, const QString& text) {
+        platform::TextPane(harness.ui().txOut).setText(text);
+        harness.ui().cdExecQry->click();
+    }
+
+    static QStringList messages(const test::WindowHarness& harness) {
+        QStringList texts;
+        for (const auto& call : harness.prompts.callsOf(Kind::Message)) {
+            texts << call.text;
+        }
+        return texts;
+    }
+
+private slots:
+    void stopsAPostgresqlStatementAndKeepsTheConnection() {
+        test::PostgresFixture server(QStringLiteral("create table t (a integer);"));
+        if (!server.isAvailable()) {
+            QSKIP(qPrintable(server.unavailableReason()));
+        }
+        auto harness = shownOn(server.connectionString());
+        QVERIFY(harness);
+        bool stopShown = false;
+        whileRunning([&] {
+            QPushButton* stop = stopButton(*harness);
+            stopShown = stop->isVisible();
+            QTest::mouseClick(stop, Qt::LeftButton);
+        });
+        runPane(*harness, QStringLiteral("insert into t values (1) ** select pg_sleep(30) **"
+                                         " insert into t values (3)"));
+        QVERIFY(stopShown);
+        QCOMPARE(messages(*harness), QStringList{"Statement stopped"});
+        QVERIFY(harness->window.statusPanels().panelText(3).startsWith(
+            QStringLiteral("1 Statements Successful")));
+        QVERIFY(!stopButton(*harness)->isVisible());
+        // Neither the rest nor the first again; the connection serves the next statement.
+        QCOMPARE(server.run(QStringLiteral("select a from t order by a")).trimmed(),
+                 QStringLiteral("1"));
+        runPane(*harness, QStringLiteral("select count(*) as n from t"));
+        QCOMPARE(messages(*harness).size(), 1);
+        QCOMPARE(harness->ui().lblRecCount->text(), QStringLiteral("1"));
+    }
+
+    void stopsASqliteQueryWithEscapeAndRefusesOtherCommands() {
+        test::SqliteFixture file(QStringLiteral("create table t (a);"));
+        auto harness = shownOn(file.connectionString());
+        QVERIFY(harness);
+        QSignalSpy dataView(harness->ui().cdDataview, &QPushButton::clicked);
+        bool refusedWhileRunning = false;
+        whileRunning([&] {
+            QTest::mouseClick(harness->ui().cdDataview, Qt::LeftButton);
+            QTest::keyClick(harness->ui().txOut, Qt::Key_F5);
+            refusedWhileRunning = dataView.isEmpty();
+            QTest::keyClick(harness->ui().txOut, Qt::Key_Escape);
+        });
+        runPane(*harness, kLongSqliteQuery);
+        QVERIFY(refusedWhileRunning);
+        QCOMPARE(messages(*harness), QStringList{"Statement stopped"});
+        runPane(*harness, QStringLiteral("select 42 as answer"));
+        QCOMPARE(messages(*harness).size(), 1);
+        QCOMPARE(harness->state().rsGrid->value(0, 0).toLongLong(), 42);
+    }
+
+    void closingTheWindowStopsTheStatementFirst() {
+        test::SqliteFixture file(QStringLiteral("create table t (a);"));
+        auto harness = shownOn(file.connectionString());
+        QVERIFY(harness);
+        whileRunning([&] { harness->window.close(); });
+        runPane(*harness, kLongSqliteQuery);
+        QVERIFY(!harness->window.statementWorker().isRunning());
+        QTRY_VERIFY(!harness->window.isVisible());
+    }
+
+    // Quick work shows no Stop button and leaves the status as the command sets it.
+    void showsNothingForQuickWork() {
+        test::SqliteFixture file(QStringLiteral("create table t (a); insert into t values (1);"));
+        auto harness = shownOn(file.connectionString());
+        QVERIFY(harness);
+        runPane(*harness, QStringLiteral("select a from t"));
+        QVERIFY(!stopButton(*harness)->isVisible());
+        QCOMPARE(harness->window.statusPanels().panelText(3),
+                 QStringLiteral("1 Statements Successful"));
+    }
+};
+
+TABRIX_TEST_MAIN(TestStatementStop)
+#include "tst_statementstop.moc"
