@@ -12,6 +12,7 @@
 #include "browser/statementbuilders.h"
 #include "formcode/formbinding.h"
 #include "panetools/expressiontoolbar.h"
+#include "runner/gridcopy.h"
 #include "runner/resultview.h"
 #include "runner/statementrunner.h"
 #include "shell/appicon.h"
@@ -81,6 +82,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     runner_ = std::make_unique<runner::StatementRunner>(state_, *ui_, *this, *resultView_,
                                                         *browser_, *builders_);
     templates_ = std::make_unique<templates::CodeTemplates>(state_, *ui_, *this, *resultView_);
+    gridCopy_ = std::make_unique<runner::GridCopy>(*ui_->dg_Main, resultView_->model());
     wireConnection();
     wireBrowser();
     wireColumnList();

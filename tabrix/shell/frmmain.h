@@ -28,6 +28,7 @@ namespace tabrix::panetools {
 class ExpressionToolbar;
 }
 namespace tabrix::runner {
+class GridCopy;
 class ResultView;
 class StatementRunner;
 }  // namespace tabrix::runner
@@ -103,6 +104,7 @@ private:
     std::unique_ptr<runner::ResultView> resultView_;
     std::unique_ptr<runner::StatementRunner> runner_;
     std::unique_ptr<templates::CodeTemplates> templates_;
+    std::unique_ptr<runner::GridCopy> gridCopy_;
     bool rebuildPending_ = false;
 };
 
