@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QToolBar>
 
 #include "browser/schemabrowser.h"
 #include "browser/statementbuilders.h"
@@ -19,6 +20,7 @@
 #include "shell/autostart.h"
 #include "shell/connectioncontroller.h"
 #include "shell/connectionrules.h"
+#include "shell/edittoolbar.h"
 #include "shell/formcolor.h"
 #include "shell/recentconnection.h"
 #include "shell/statuspanels.h"
@@ -82,6 +84,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     runner_ = std::make_unique<runner::StatementRunner>(state_, *ui_, *this, *resultView_,
                                                         *browser_, *builders_);
     templates_ = std::make_unique<templates::CodeTemplates>(state_, *ui_, *this, *resultView_);
+    editToolbar_ = std::make_unique<EditToolbar>(*this, *ui_);
     gridCopy_ = std::make_unique<runner::GridCopy>(*ui_->dg_Main, resultView_->model());
     wireConnection();
     wireBrowser();
@@ -89,6 +92,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     wireCodeTools();
     wireRunner();
     wireTemplates();
+    wireEditing();
     connect(ui_->chRunatStart, &QCheckBox::toggled, this, &frmMain::chRunatStart_Click);
     connect(ui_->cdExit, &QPushButton::clicked, this, &QWidget::close);
     qApp->installEventFilter(this);
@@ -199,6 +203,14 @@ void frmMain::wireTemplates() {
             &CodeTemplates::lstTemplates_SelectionChanged);
     connect(ui_->lstTemplates, &QListWidget::itemClicked, templates_.get(),
             &CodeTemplates::lstTemplates_ItemClicked);
+}
+
+void frmMain::wireEditing() {
+    connect(ui_->tbEdit, &QToolBar::actionTriggered, editToolbar_.get(),
+            &EditToolbar::tbEdit_ButtonClick);
+    connect(ui_->lsTable, &QWidget::customContextMenuRequested, editToolbar_.get(),
+            &EditToolbar::lsTable_ContextMenu);
+    connect(ui_->mnucopy, &QAction::triggered, editToolbar_.get(), &EditToolbar::mnucopy_Click);
 }
 
 void frmMain::Form_Load() {

@@ -39,6 +39,7 @@ class CodeTemplates;
 namespace tabrix::shell {
 
 class ConnectionController;
+class EditToolbar;
 class FormColor;
 class StatusPanels;
 
@@ -84,6 +85,7 @@ private:
     void wireCodeTools();
     void wireRunner();
     void wireTemplates();
+    void wireEditing();
     bool handleWindowKey(QKeyEvent* event);
     void chRunatStart_Click();
     void rebuildTableListSoon();
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<runner::ResultView> resultView_;
     std::unique_ptr<runner::StatementRunner> runner_;
     std::unique_ptr<templates::CodeTemplates> templates_;
+    std::unique_ptr<EditToolbar> editToolbar_;
     std::unique_ptr<runner::GridCopy> gridCopy_;
     bool rebuildPending_ = false;
 };
