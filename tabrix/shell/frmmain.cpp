@@ -13,6 +13,7 @@
 #include "browser/statementbuilders.h"
 #include "formcode/formbinding.h"
 #include "panetools/expressiontoolbar.h"
+#include "panetools/outputpane.h"
 #include "runner/gridcopy.h"
 #include "runner/resultview.h"
 #include "runner/statementrunner.h"
@@ -85,6 +86,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
                                                         *browser_, *builders_);
     templates_ = std::make_unique<templates::CodeTemplates>(state_, *ui_, *this, *resultView_);
     editToolbar_ = std::make_unique<EditToolbar>(*this, *ui_);
+    outputPane_ = std::make_unique<panetools::OutputPane>(*ui_, *this);
     gridCopy_ = std::make_unique<runner::GridCopy>(*ui_->dg_Main, resultView_->model());
     wireConnection();
     wireBrowser();
@@ -93,6 +95,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     wireRunner();
     wireTemplates();
     wireEditing();
+    wireOutputPane();
     connect(ui_->chRunatStart, &QCheckBox::toggled, this, &frmMain::chRunatStart_Click);
     connect(ui_->cdExit, &QPushButton::clicked, this, &QWidget::close);
     qApp->installEventFilter(this);
@@ -211,6 +214,13 @@ void frmMain::wireEditing() {
     connect(ui_->lsTable, &QWidget::customContextMenuRequested, editToolbar_.get(),
             &EditToolbar::lsTable_ContextMenu);
     connect(ui_->mnucopy, &QAction::triggered, editToolbar_.get(), &EditToolbar::mnucopy_Click);
+}
+
+void frmMain::wireOutputPane() {
+    using panetools::OutputPane;
+    connect(ui_->CdExpand1, &QPushButton::clicked, outputPane_.get(), &OutputPane::CdExpand1_Click);
+    connect(ui_->cdsave, &QPushButton::clicked, outputPane_.get(), &OutputPane::cdsave_Click);
+    connect(ui_->cdAppend, &QPushButton::clicked, outputPane_.get(), &OutputPane::cdAppend_Click);
 }
 
 void frmMain::Form_Load() {

@@ -26,7 +26,8 @@ class FormBinding;
 }
 namespace tabrix::panetools {
 class ExpressionToolbar;
-}
+class OutputPane;
+}  // namespace tabrix::panetools
 namespace tabrix::runner {
 class GridCopy;
 class ResultView;
@@ -68,6 +69,7 @@ public:
     StatusPanels& statusPanels() { return *status_; }
     runner::StatementRunner& statementRunner() { return *runner_; }
     runner::ResultView& resultView() { return *resultView_; }
+    panetools::OutputPane& outputPane() { return *outputPane_; }
 
     // The icon of the notification area, shown while the program sits there.
     QSystemTrayIcon* TrayIcon = nullptr;
@@ -86,6 +88,7 @@ private:
     void wireRunner();
     void wireTemplates();
     void wireEditing();
+    void wireOutputPane();
     bool handleWindowKey(QKeyEvent* event);
     void chRunatStart_Click();
     void rebuildTableListSoon();
@@ -107,6 +110,7 @@ private:
     std::unique_ptr<runner::StatementRunner> runner_;
     std::unique_ptr<templates::CodeTemplates> templates_;
     std::unique_ptr<EditToolbar> editToolbar_;
+    std::unique_ptr<panetools::OutputPane> outputPane_;
     std::unique_ptr<runner::GridCopy> gridCopy_;
     bool rebuildPending_ = false;
 };
