@@ -25,6 +25,7 @@
 #include "shell/formcolor.h"
 #include "shell/recentconnection.h"
 #include "shell/statuspanels.h"
+#include "shell/traycontrol.h"
 #include "templates/codetemplates.h"
 #include "transfer/columnlisteditor.h"
 #include "ui_frmmain.h"
@@ -86,6 +87,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
                                                         *browser_, *builders_);
     templates_ = std::make_unique<templates::CodeTemplates>(state_, *ui_, *this, *resultView_);
     editToolbar_ = std::make_unique<EditToolbar>(*this, *ui_);
+    tray_ = std::make_unique<TrayControl>(*this, state_, *ui_, *TrayIcon, *connection_, *this);
     outputPane_ = std::make_unique<panetools::OutputPane>(*ui_, *this);
     gridCopy_ = std::make_unique<runner::GridCopy>(*ui_->dg_Main, resultView_->model());
     wireConnection();
@@ -95,6 +97,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     wireRunner();
     wireTemplates();
     wireEditing();
+    wireTray();
     wireOutputPane();
     connect(ui_->chRunatStart, &QCheckBox::toggled, this, &frmMain::chRunatStart_Click);
     connect(ui_->cdExit, &QPushButton::clicked, this, &QWidget::close);
@@ -216,6 +219,14 @@ void frmMain::wireEditing() {
     connect(ui_->mnucopy, &QAction::triggered, editToolbar_.get(), &EditToolbar::mnucopy_Click);
 }
 
+void frmMain::wireTray() {
+    connect(TrayIcon, &QSystemTrayIcon::activated, tray_.get(), &TrayControl::TrayIcon_Activated);
+    connect(ui_->mnuShow, &QAction::triggered, tray_.get(), &TrayControl::mnuShow_Click);
+    connect(ui_->mnuCloseTabrix, &QAction::triggered, ui_->mnuExit, &QAction::trigger);
+    connect(ui_->mnuExit, &QAction::triggered, tray_.get(), &TrayControl::mnuExit_Click);
+    connect(tray_.get(), &TrayControl::restored, this, &frmMain::rebuildTableListSoon);
+}
+
 void frmMain::wireOutputPane() {
     using panetools::OutputPane;
     connect(ui_->CdExpand1, &QPushButton::clicked, outputPane_.get(), &OutputPane::CdExpand1_Click);
@@ -228,6 +239,9 @@ void frmMain::Form_Load() {
         ui_->chRunatStart->setChecked(true);
     }
     setWindowTitle(windowCaption(QStringLiteral("Tabrix"), QStringLiteral(TABRIX_VERSION)));
+    if (options_.startInTray && !state_.gbInTray) {
+        tray_->NoSysIcon(false);
+    }
     if (!options_.databaseFile.isEmpty()) {
         ui_->opFilePath->setChecked(true);
         state_.Cdlg1.fileName = options_.databaseFile;
@@ -301,8 +315,15 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 
 void frmMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && !isMinimized() &&
-        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized)) {
+    if (event->type() != QEvent::WindowStateChange) {
+        return;
+    }
+    const bool wasMinimized =
+        static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    if (isMinimized() && !wasMinimized) {
+        tray_->windowMinimised();
+    } else if (!isMinimized() && wasMinimized) {
+        tray_->windowRestored();
         rebuildTableListSoon();
     }
 }
@@ -315,6 +336,10 @@ void frmMain::rebuildTableListSoon() {
     rebuildPending_ = true;
     QTimer::singleShot(0, this, [this] {
         rebuildPending_ = false;
+        // The program stays disconnected while it sits in the notification area.
+        if (state_.gbInTray) {
+            return;
+        }
         // A failed or cancelled open has been reported once; it is not asked again on every
         // resize, only when the user connects.
         if (connection_->canReopen()) {
@@ -330,6 +355,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     if (connection_->openedInThisRun()) {
         rememberConnection(state_.gsConnstring);
     }
+    tray_->RemoveTrayIcon();
     QMainWindow::closeEvent(event);
 }
 

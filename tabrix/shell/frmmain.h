@@ -43,6 +43,7 @@ class ConnectionController;
 class EditToolbar;
 class FormColor;
 class StatusPanels;
+class TrayControl;
 
 // The main window: it owns the widgets and the shared state, and wires each subsystem's
 // handlers to its controls.
@@ -69,6 +70,7 @@ public:
     StatusPanels& statusPanels() { return *status_; }
     runner::StatementRunner& statementRunner() { return *runner_; }
     runner::ResultView& resultView() { return *resultView_; }
+    TrayControl& tray() { return *tray_; }
     panetools::OutputPane& outputPane() { return *outputPane_; }
 
     // The icon of the notification area, shown while the program sits there.
@@ -88,6 +90,7 @@ private:
     void wireRunner();
     void wireTemplates();
     void wireEditing();
+    void wireTray();
     void wireOutputPane();
     bool handleWindowKey(QKeyEvent* event);
     void chRunatStart_Click();
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<runner::StatementRunner> runner_;
     std::unique_ptr<templates::CodeTemplates> templates_;
     std::unique_ptr<EditToolbar> editToolbar_;
+    std::unique_ptr<TrayControl> tray_;
     std::unique_ptr<panetools::OutputPane> outputPane_;
     std::unique_ptr<runner::GridCopy> gridCopy_;
     bool rebuildPending_ = false;
