@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
     tabrix::shell::frmMain window(prompts, options);
     prompts.setOwner(&window);
     window.Form_Load();
-    window.show();
+    // Started for the notification area, the window shows when the user asks for it there.
+    if (!window.state().gbInTray) {
+        window.show();
+    }
     return QApplication::exec();
 }

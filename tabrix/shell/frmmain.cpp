@@ -8,21 +8,26 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QToolBar>
 
 #include "browser/schemabrowser.h"
 #include "browser/statementbuilders.h"
 #include "formcode/formbinding.h"
 #include "panetools/expressiontoolbar.h"
+#include "panetools/outputpane.h"
+#include "runner/gridcopy.h"
 #include "runner/resultview.h"
 #include "runner/statementrunner.h"
 #include "shell/appicon.h"
 #include "shell/autostart.h"
 #include "shell/connectioncontroller.h"
 #include "shell/connectionrules.h"
+#include "shell/edittoolbar.h"
 #include "shell/formcolor.h"
 #include "shell/recentconnection.h"
 #include "shell/statementworker.h"
 #include "shell/statuspanels.h"
+#include "shell/traycontrol.h"
 #include "templates/codetemplates.h"
 #include "transfer/columnlisteditor.h"
 #include "ui_frmmain.h"
@@ -91,12 +96,19 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     runner_ = std::make_unique<runner::StatementRunner>(state_, *ui_, *this, *resultView_,
                                                         *browser_, *builders_);
     templates_ = std::make_unique<templates::CodeTemplates>(state_, *ui_, *this, *resultView_);
+    editToolbar_ = std::make_unique<EditToolbar>(*this, *ui_);
+    tray_ = std::make_unique<TrayControl>(*this, state_, *ui_, *TrayIcon, *connection_, *this);
+    outputPane_ = std::make_unique<panetools::OutputPane>(*ui_, *this);
+    gridCopy_ = std::make_unique<runner::GridCopy>(*ui_->dg_Main, resultView_->model());
     wireConnection();
     wireBrowser();
     wireColumnList();
     wireCodeTools();
     wireRunner();
     wireTemplates();
+    wireEditing();
+    wireTray();
+    wireOutputPane();
     connect(ui_->chRunatStart, &QCheckBox::toggled, this, &frmMain::chRunatStart_Click);
     connect(ui_->cdExit, &QPushButton::clicked, this, &QWidget::close);
     qApp->installEventFilter(this);
@@ -209,11 +221,37 @@ void frmMain::wireTemplates() {
             &CodeTemplates::lstTemplates_ItemClicked);
 }
 
+void frmMain::wireEditing() {
+    connect(ui_->tbEdit, &QToolBar::actionTriggered, editToolbar_.get(),
+            &EditToolbar::tbEdit_ButtonClick);
+    connect(ui_->lsTable, &QWidget::customContextMenuRequested, editToolbar_.get(),
+            &EditToolbar::lsTable_ContextMenu);
+    connect(ui_->mnucopy, &QAction::triggered, editToolbar_.get(), &EditToolbar::mnucopy_Click);
+}
+
+void frmMain::wireTray() {
+    connect(TrayIcon, &QSystemTrayIcon::activated, tray_.get(), &TrayControl::TrayIcon_Activated);
+    connect(ui_->mnuShow, &QAction::triggered, tray_.get(), &TrayControl::mnuShow_Click);
+    connect(ui_->mnuCloseTabrix, &QAction::triggered, ui_->mnuExit, &QAction::trigger);
+    connect(ui_->mnuExit, &QAction::triggered, tray_.get(), &TrayControl::mnuExit_Click);
+    connect(tray_.get(), &TrayControl::restored, this, &frmMain::rebuildTableListSoon);
+}
+
+void frmMain::wireOutputPane() {
+    using panetools::OutputPane;
+    connect(ui_->CdExpand1, &QPushButton::clicked, outputPane_.get(), &OutputPane::CdExpand1_Click);
+    connect(ui_->cdsave, &QPushButton::clicked, outputPane_.get(), &OutputPane::cdsave_Click);
+    connect(ui_->cdAppend, &QPushButton::clicked, outputPane_.get(), &OutputPane::cdAppend_Click);
+}
+
 void frmMain::Form_Load() {
     if (IsRunAtStart(options_.executableName)) {
         ui_->chRunatStart->setChecked(true);
     }
     setWindowTitle(windowCaption(QStringLiteral("Tabrix"), QStringLiteral(TABRIX_VERSION)));
+    if (options_.startInTray && !state_.gbInTray) {
+        tray_->NoSysIcon(false);
+    }
     if (!options_.databaseFile.isEmpty()) {
         ui_->opFilePath->setChecked(true);
         state_.Cdlg1.fileName = options_.databaseFile;
@@ -325,8 +363,15 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 
 void frmMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && !isMinimized() &&
-        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized)) {
+    if (event->type() != QEvent::WindowStateChange) {
+        return;
+    }
+    const bool wasMinimized =
+        static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    if (isMinimized() && !wasMinimized) {
+        tray_->windowMinimised();
+    } else if (!isMinimized() && wasMinimized) {
+        tray_->windowRestored();
         rebuildTableListSoon();
     }
 }
@@ -344,6 +389,10 @@ void frmMain::rebuildTableListSoon() {
     rebuildPending_ = true;
     QTimer::singleShot(0, this, [this] {
         rebuildPending_ = false;
+        // The program stays disconnected while it sits in the notification area.
+        if (state_.gbInTray) {
+            return;
+        }
         // A failed or cancelled open has been reported once; it is not asked again on every
         // resize, only when the user connects.
         if (connection_->canReopen()) {
@@ -366,6 +415,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     if (connection_->openedInThisRun()) {
         rememberConnection(state_.gsConnstring);
     }
+    tray_->RemoveTrayIcon();
     QMainWindow::closeEvent(event);
 }
 

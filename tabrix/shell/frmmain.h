@@ -26,8 +26,10 @@ class FormBinding;
 }
 namespace tabrix::panetools {
 class ExpressionToolbar;
-}
+class OutputPane;
+}  // namespace tabrix::panetools
 namespace tabrix::runner {
+class GridCopy;
 class ResultView;
 class StatementRunner;
 }  // namespace tabrix::runner
@@ -39,8 +41,10 @@ namespace tabrix::shell {
 
 class ConnectionController;
 class StatementWorker;
+class EditToolbar;
 class FormColor;
 class StatusPanels;
+class TrayControl;
 
 // The main window: it owns the widgets and the shared state, and wires each subsystem's
 // handlers to its controls.
@@ -70,6 +74,8 @@ public:
     runner::StatementRunner& statementRunner() { return *runner_; }
     runner::ResultView& resultView() { return *resultView_; }
     StatementWorker& statementWorker() { return *worker_; }
+    TrayControl& tray() { return *tray_; }
+    panetools::OutputPane& outputPane() { return *outputPane_; }
 
     // The icon of the notification area, shown while the program sits there.
     QSystemTrayIcon* TrayIcon = nullptr;
@@ -87,6 +93,9 @@ private:
     void wireCodeTools();
     void wireRunner();
     void wireTemplates();
+    void wireEditing();
+    void wireTray();
+    void wireOutputPane();
     bool handleWindowKey(QKeyEvent* event);
     bool refuseWhileRunning(QWidget* widget, QEvent* event);
     void afterStatement();
@@ -110,6 +119,10 @@ private:
     std::unique_ptr<runner::ResultView> resultView_;
     std::unique_ptr<runner::StatementRunner> runner_;
     std::unique_ptr<templates::CodeTemplates> templates_;
+    std::unique_ptr<EditToolbar> editToolbar_;
+    std::unique_ptr<TrayControl> tray_;
+    std::unique_ptr<panetools::OutputPane> outputPane_;
+    std::unique_ptr<runner::GridCopy> gridCopy_;
     bool rebuildPending_ = false;
     bool rebuildAfterStatement_ = false;
     bool closeAfterStatement_ = false;

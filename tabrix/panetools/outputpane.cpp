@@ -1,0 +1,155 @@
+#include "panetools/outputpane.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFocusEvent>
+#include <QUrl>
+
+#include "platform/prompts.h"
+#include "platform/textpane.h"
+#include "ui_frmmain.h"
+#include "window/windowservices.h"
+
+namespace tabrix::panetools {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Leaving the window or opening a menu is no move to another control of the window.
+bool movesToAnotherControl(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+           reason != Qt::MenuBarFocusReason;
+}
+
+void openWithDesktop(const QString& fileName) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+}
+
+}  // namespace
+
+OutputPane::OutputPane(Ui::frmMain& ui, window::WindowServices& services, QObject* parent)
+    : QObject(parent), ui_(ui), services_(services), openFile_(&openWithDesktop) {
+    ui_.txOut->installEventFilter(this);
+    ui_.txOut->viewport()->installEventFilter(this);
+}
+
+OutputPane::~OutputPane() {
+    if (waitingForRelease_) {
+        qApp->removeEventFilter(this);
+    }
+}
+
+void OutputPane::CdExpand1_Click() {
+    toggle();
+}
+
+void OutputPane::txOut_DblClick() {
+    layout_.tag = QStringLiteral("N");
+    toggle();
+}
+
+void OutputPane::txOut_LostFocus() {
+    layout_.tag = QStringLiteral("Y");
+    toggle();
+}
+
+void OutputPane::toggle() {
+    layout_ = toggledPaneLayout(layout_.tag);
+    ui_.CdExpand1->setText(layout_.caption);
+    placePane();
+}
+
+void OutputPane::placePane() {
+    // A click that moves the focus out of the enlarged pane restores it; were the controls to
+    // move before the button is released, the click would miss the button it was meant for.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        if (!waitingForRelease_) {
+            waitingForRelease_ = true;
+            qApp->installEventFilter(this);
+        }
+        return;
+    }
+    QWidget* above = ui_.dealerTop;
+    if (layout_.enlarged == above->isHidden()) {
+        return;
+    }
+    if (layout_.enlarged) {
+        normalSizes_ = ui_.dealerSplitter->sizes();
+        above->hide();
+    } else {
+        above->show();
+        ui_.dealerSplitter->setSizes(normalSizes_);
+    }
+}
+
+bool OutputPane::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::FocusOut:
+            if (watched == ui_.txOut &&
+                movesToAnotherControl(static_cast<QFocusEvent*>(event)->reason())) {
+                txOut_LostFocus();
+            }
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (watched == ui_.txOut->viewport()) {
+                txOut_DblClick();
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (waitingForRelease_) {
+                waitingForRelease_ = false;
+                qApp->removeEventFilter(this);
+                // After the release has reached its control.
+                QMetaObject::invokeMethod(this, &OutputPane::placePane, Qt::QueuedConnection);
+            }
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+std::optional<QString> OutputPane::chooseFile() {
+    platform::FileDialogOptions options;
+    options.title = QStringLiteral("Save As");
+    options.defaultExtension = QStringLiteral("*.Txt");
+    options.filters = {QStringLiteral("Text (*.txt)"), QStringLiteral("SQL (*.sql *.Sql *.SQL)")};
+    options.fileName = lastFile_;
+    auto chosen = services_.prompts().saveFile(options);
+    if (chosen && !chosen->isEmpty()) {
+        lastFile_ = *chosen;
+        return chosen;
+    }
+    return std::nullopt;
+}
+
+bool OutputPane::writeFile(const QString& fileName, const QString& text, TextFileMode mode) {
+    const auto failure = WriteTextFile(fileName, text, mode);
+    if (failure) {
+        services_.prompts().message(fileNotWrittenMessage(fileName, *failure), QString(),
+                                    platform::MessageIcon::Critical);
+    }
+    return !failure;
+}
+
+void OutputPane::cdsave_Click() {
+    if (const auto fileName = chooseFile()) {
+        writeFile(*fileName, platform::TextPane(ui_.txOut).text(), ForWriting);
+    }
+}
+
+void OutputPane::cdAppend_Click() {
+    const auto fileName = chooseFile();
+    if (!fileName) {
+        return;
+    }
+    platform::TextPane pane(ui_.txOut);
+    if (!writeFile(*fileName, kCrLf + pane.text(), ForAppending)) {
+        return;
+    }
+    openFile_(*fileName);
+    pane.setText(QString());
+}
+
+}  // namespace tabrix::panetools

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "panetools/panelayout.h"
+#include "panetools/textfile.h"
+#include "window/windowparts.h"
+
+namespace tabrix::panetools {
+
+// The output pane's own tools on the first tab: CdExpand1 enlarges the pane over the
+// controls above it and restores it (a double-click enlarges, a lost focus restores), cdsave
+// writes the pane to a file, cdAppend adds it to the end of a file, opens that file and
+// empties the pane.
+class OutputPane : public QObject {
+    Q_OBJECT
+
+public:
+    OutputPane(Ui::frmMain& ui, window::WindowServices& services, QObject* parent = nullptr);
+    ~OutputPane() override;
+
+    // How an appended file is shown: in the desktop's program for its type unless replaced
+    // (tests do).
+    using FileOpener = std::function<void(const QString& fileName)>;
+    void setFileOpener(FileOpener opener) { openFile_ = std::move(opener); }
+
+    const QString& expandTag() const { return layout_.tag; }
+    bool isEnlarged() const { return layout_.enlarged; }
+
+    void CdExpand1_Click();
+    void txOut_DblClick();
+    void txOut_LostFocus();
+    void cdsave_Click();
+    void cdAppend_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void toggle();
+    void placePane();
+    std::optional<QString> chooseFile();
+    bool writeFile(const QString& fileName, const QString& text, TextFileMode mode);
+
+    Ui::frmMain& ui_;
+    window::WindowServices& services_;
+    PaneLayout layout_{QString(), false, QStringLiteral("+")};
+    QList<int> normalSizes_;  // of the first tab's splitter while the pane is enlarged
+    bool waitingForRelease_ = false;
+    QString lastFile_;
+    FileOpener openFile_;
+};
+
+}  // namespace tabrix::panetools

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace tabrix::panetools {
+
+// How WriteTextFile treats a file that exists; a missing file is created either way.
+enum TextFileMode : int {
+    ForWriting = 2,    // the file gets the text as its whole content
+    ForAppending = 8,  // the text goes after what the file holds
+};
+
+// Writes the text unchanged (CR LF stays CR LF, nothing is added) as UTF-8 without a
+// byte-order mark. Writing anew replaces the file only once the new content is written in
+// full beside it; a failed append cuts the file back to its old length. So a failure leaves
+// the file as it was. Returns the reason of a failure, nothing on success.
+std::optional<QString> WriteTextFile(const QString& fileName, const QString& text,
+                                     TextFileMode mode);
+
+// What the user is told when the file could not be written.
+QString fileNotWrittenMessage(const QString& fileName, const QString& reason);
+
+}  // namespace tabrix::panetools
