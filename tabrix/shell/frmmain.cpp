@@ -235,6 +235,10 @@ void frmMain::ShowStatus(const QString& sMsg, bool bSkipMessage) {
     status_->ShowStatus(sMsg, bSkipMessage);
 }
 
+void frmMain::ShowProgress(const QString& sMsg) {
+    status_->ShowProgress(sMsg);
+}
+
 void frmMain::chRunatStart_Click() {
     SetRunAtStart(prompts_, options_.executableName, options_.executableFolder,
                   ui_->chRunatStart->isChecked(), QStringLiteral("st=Win"));

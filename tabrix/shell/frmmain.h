@@ -56,6 +56,7 @@ public:
     bool openDBConnection() override;
     void ChangeFormColor() override;
     void ShowStatus(const QString& sMsg, bool bSkipMessage = false) override;
+    void ShowProgress(const QString& sMsg) override;
     platform::Prompts& prompts() override { return prompts_; }
 
     window::WindowState& state() { return state_; }
