@@ -13,6 +13,7 @@
 #include "formcode/formbinding.h"
 #include "panetools/expressiontoolbar.h"
 #include "runner/resultview.h"
+#include "runner/schemamaintenance.h"
 #include "runner/statementrunner.h"
 #include "shell/appicon.h"
 #include "shell/autostart.h"
@@ -81,12 +82,14 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     runner_ = std::make_unique<runner::StatementRunner>(state_, *ui_, *this, *resultView_,
                                                         *browser_, *builders_);
     templates_ = std::make_unique<templates::CodeTemplates>(state_, *ui_, *this, *resultView_);
+    schema_ = std::make_unique<runner::SchemaMaintenance>(state_, *ui_, *this, *runner_, *browser_);
     wireConnection();
     wireBrowser();
     wireColumnList();
     wireCodeTools();
     wireRunner();
     wireTemplates();
+    wireSchemaMaintenance();
     connect(ui_->chRunatStart, &QCheckBox::toggled, this, &frmMain::chRunatStart_Click);
     connect(ui_->cdExit, &QPushButton::clicked, this, &QWidget::close);
     qApp->installEventFilter(this);
@@ -197,6 +200,20 @@ void frmMain::wireTemplates() {
             &CodeTemplates::lstTemplates_SelectionChanged);
     connect(ui_->lstTemplates, &QListWidget::itemClicked, templates_.get(),
             &CodeTemplates::lstTemplates_ItemClicked);
+}
+
+void frmMain::wireSchemaMaintenance() {
+    using runner::SchemaMaintenance;
+    connect(ui_->CdDropObject, &QPushButton::clicked, schema_.get(),
+            &SchemaMaintenance::CdDropObject_Click);
+    connect(ui_->cdEmptyTable, &QPushButton::clicked, schema_.get(),
+            &SchemaMaintenance::cdEmptyTable_Click);
+    connect(ui_->cdDropCol, &QPushButton::clicked, schema_.get(),
+            &SchemaMaintenance::cdDropCol_Click);
+    connect(ui_->cdNewField, &QPushButton::clicked, schema_.get(),
+            &SchemaMaintenance::cdNewField_Click);
+    connect(ui_->cdObjDefn, &QPushButton::clicked, schema_.get(),
+            &SchemaMaintenance::cdObjDefn_Click);
 }
 
 void frmMain::Form_Load() {

@@ -29,6 +29,7 @@ class ExpressionToolbar;
 }
 namespace tabrix::runner {
 class ResultView;
+class SchemaMaintenance;
 class StatementRunner;
 }  // namespace tabrix::runner
 namespace tabrix::templates {
@@ -84,6 +85,7 @@ private:
     void wireCodeTools();
     void wireRunner();
     void wireTemplates();
+    void wireSchemaMaintenance();
     bool handleWindowKey(QKeyEvent* event);
     void chRunatStart_Click();
     void rebuildTableListSoon();
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<runner::ResultView> resultView_;
     std::unique_ptr<runner::StatementRunner> runner_;
     std::unique_ptr<templates::CodeTemplates> templates_;
+    std::unique_ptr<runner::SchemaMaintenance> schema_;
     bool rebuildPending_ = false;
 };
 
