@@ -1,12 +1,16 @@
 #include "runner/schemamaintenance.h"
 
+#include <QFileInfo>
 #include <QListWidget>
 
 #include "browser/schemabrowser.h"
+#include "db/connectionstring.h"
 #include "db/transaction.h"
 #include "platform/clicklist.h"
 #include "platform/prompts.h"
 #include "platform/textpane.h"
+#include "runner/copysql.h"
+#include "runner/copytarget.h"
 #include "runner/filllist.h"
 #include "runner/frmdialog.h"
 #include "runner/statementrunner.h"
@@ -20,6 +24,7 @@ namespace tabrix::runner {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kCopyTitle = QStringLiteral("Copy Tables");
 const QString kNoColumnsChosen =
     QStringLiteral("No columns are chosen: select the columns to drop in the field list.");
 const QString kNoTableChosen =
@@ -31,6 +36,11 @@ QStringList textsOf(const QListWidget* list) {
         texts << list->item(row)->text();
     }
     return texts;
+}
+
+bool sameFile(const QString& one, const QString& other) {
+    const QString canonical = QFileInfo(one).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(other).canonicalFilePath();
 }
 
 }  // namespace
@@ -248,6 +258,93 @@ void SchemaMaintenance::cdObjDefn_Click() {
     if (!statement.isEmpty()) {
         runner_.RunAQuery(statement);
     }
+}
+
+void SchemaMaintenance::cdCopyTables_Click() {
+    platform::FileDialogOptions options;
+    options.title = QStringLiteral("Copy the selected tables into a SQLite file");
+    options.defaultExtension = QStringLiteral("db");
+    options.filters = {QStringLiteral("SQLite files (*.db *.sqlite *.sqlite3)"),
+                       QStringLiteral("All files (*)")};
+    options.mayBeNew = true;
+    const auto chosen = services_.prompts().openFile(options);
+    if (!chosen || chosen->isEmpty()) {
+        return;
+    }
+    const QString& path = *chosen;
+    switch (copyTargetKind(path)) {
+        case CopyTargetKind::Access:
+            services_.prompts().message(
+                QStringLiteral("Access files can be read but not written here, so nothing was "
+                               "copied into\r\n") +
+                    path + QStringLiteral("\r\nPick a SQLite file, or name a new one."),
+                kCopyTitle, platform::MessageIcon::Exclamation);
+            return;
+        case CopyTargetKind::Other:
+            services_.prompts().message(
+                path + QStringLiteral("\r\nis no SQLite database, so nothing was copied into it. "
+                                      "Pick a SQLite file, or name a new one."),
+                kCopyTitle, platform::MessageIcon::Exclamation);
+            return;
+        case CopyTargetKind::Sqlite:
+            break;
+    }
+    if (!services_.openDBConnection()) {
+        return;
+    }
+    if (sameFile(path, db::databaseFileOf(state_.gsConnstring))) {
+        services_.prompts().message(
+            QStringLiteral("The tables would be copied into the database they come from:\r\n") +
+                path + QStringLiteral("\r\nPick another file."),
+            kCopyTitle, platform::MessageIcon::Exclamation);
+        return;
+    }
+    copyTablesInto(path);
+}
+
+void SchemaMaintenance::copyTablesInto(const QString& path) {
+    db::DbError error;
+    const auto target = CopyTarget::open(path, &error);
+    if (!target) {
+        showError(error, path + kCrLf);
+        return;
+    }
+    const QString targetName = QFileInfo(path).fileName();
+    int tables = 0;
+    qsizetype rows = 0;
+    walkTables(qMax(0, ui_.lsTable->currentRow()), [&](int row) {
+        const browser::CatalogEntry entry = browser_.tableEntry(row);
+        const db::Result read =
+            state_.cnMain->execute(firstRowsStatement(browser_.tableSql(row), state_.giDbKind));
+        if (!read.ok() || !read.hasRows()) {
+            const db::DbError failure =
+                read.ok() ? db::DbError::fromTabrix(QStringLiteral("It gave no rows."))
+                          : read.error;
+            showError(failure, QStringLiteral("Reading the table ") + entry.name +
+                                   QStringLiteral(" failed:\r\n"));
+            return false;
+        }
+        switch (target->copy(entry.name, *read.rows, &error)) {
+            case CopyTarget::Outcome::Copied:
+                ++tables;
+                rows += read.rows->rowCount();
+                return true;
+            case CopyTarget::Outcome::OtherColumns:
+                services_.prompts().message(
+                    QStringLiteral("The table ") + entry.name + QStringLiteral(" of ") +
+                        targetName +
+                        QStringLiteral(" has other columns than the table copied into it, so it "
+                                       "was left as it was."),
+                    kCopyTitle, platform::MessageIcon::Exclamation);
+                return true;
+            case CopyTarget::Outcome::Failed:
+                break;
+        }
+        showError(error, QStringLiteral("Copying the table ") + entry.name +
+                             QStringLiteral(" failed:\r\n"));
+        return false;
+    });
+    services_.ShowStatus(copiedStatus(tables, rows, path));
 }
 
 }  // namespace tabrix::runner

@@ -18,7 +18,7 @@ class StatementRunner;
 
 // The commands that change or show the schema: drop the selected tables and views, empty
 // the selected tables, drop the chosen columns, add a column, show the current object's
-// definition.
+// definition, and copy the first rows of the selected tables into a SQLite file.
 class SchemaMaintenance : public QObject {
     Q_OBJECT
 
@@ -32,6 +32,7 @@ public:
     void cdDropCol_Click();
     void cdNewField_Click();
     void cdObjDefn_Click();
+    void cdCopyTables_Click();
 
 private:
     // Makes the entries of the table list from `first` on current in turn and calls visit
@@ -47,6 +48,7 @@ private:
     bool runInOneTransaction(const QStringList& statements, QStringList* sent);
     void appendToOutput(const QString& text);
     QStringList chosenColumnsSql() const;
+    void copyTablesInto(const QString& path);
 
     window::WindowState& state_;
     Ui::frmMain& ui_;

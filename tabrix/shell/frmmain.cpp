@@ -214,6 +214,8 @@ void frmMain::wireSchemaMaintenance() {
             &SchemaMaintenance::cdNewField_Click);
     connect(ui_->cdObjDefn, &QPushButton::clicked, schema_.get(),
             &SchemaMaintenance::cdObjDefn_Click);
+    connect(ui_->cdCopyTables, &QPushButton::clicked, schema_.get(),
+            &SchemaMaintenance::cdCopyTables_Click);
 }
 
 void frmMain::Form_Load() {

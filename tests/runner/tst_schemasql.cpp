@@ -2,6 +2,8 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "db/adotypes.h"
+#include "runner/copysql.h"
 #include "runner/filllist.h"
 #include "runner/schemasql.h"
 #include "support/testmain.h"
@@ -19,7 +21,7 @@ constexpr int kView = browser::kTypeView;
 
 }  // namespace
 
-// The statements and texts of the schema commands, for each DBMS.
+// The statements and texts of the schema commands and the table copy, for each DBMS.
 class TestSchemaSql : public QObject {
     Q_OBJECT
 
@@ -230,6 +232,70 @@ private slots:
         QFETCH(Dbms, dbms);
         QFETCH(QString, statement);
         QCOMPARE(runner::definitionStatement(entry, tableSql, dbms), statement);
+    }
+
+    void readsTheFirstRows_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("Access") << 0 << "Select top 10 * from [Order Details]";
+        QTest::newRow("SQL Server") << 2 << "Select top 10 * from [Order Details]";
+        QTest::newRow("any other") << 1 << "Select * from [Order Details] limit 10";
+    }
+    void readsTheFirstRows() {
+        QFETCH(int, kind);
+        QFETCH(QString, statement);
+        QCOMPARE(runner::firstRowsStatement(QStringLiteral("[Order Details]"), kind), statement);
+    }
+
+    void mapsAdoTypesToSqliteTypes() {
+        using namespace db::AdoType;
+        const QList<QPair<int, QString>> expected = {
+            {Integer, "INTEGER"},    {BigInt, "INTEGER"},   {UnsignedTinyInt, "INTEGER"},
+            {Double, "REAL"},        {Single, "REAL"},      {Currency, "NUMERIC"},
+            {Numeric, "NUMERIC"},    {Boolean, "BOOLEAN"},  {DBDate, "DATE"},
+            {DBTime, "TIME"},        {Date, "DATETIME"},    {DBTimeStamp, "DATETIME"},
+            {VarWChar, "TEXT"},      {LongVarChar, "TEXT"}, {Guid, "TEXT"},
+            {LongVarBinary, "BLOB"}, {Binary, "BLOB"},      {Variant, ""}};
+        for (const auto& [type, name] : expected) {
+            QCOMPARE(runner::sqliteColumnType(type), name);
+        }
+    }
+
+    void writesTheTargetTable() {
+        using namespace db::AdoType;
+        const db::Columns columns = {{"Id", Integer},
+                                     {"say \"hi\"", VarWChar},
+                                     {"When", DBTimeStamp},
+                                     {"Picture", LongVarBinary},
+                                     {"odd", Variant}};
+        QCOMPARE(runner::createTableStatement(QStringLiteral("It's data"), columns),
+                 QStringLiteral("Create Table \"It's data\" (Id INTEGER, \"say \"\"hi\"\"\" TEXT, "
+                                "\"When\" DATETIME, Picture BLOB, odd)"));
+        QCOMPARE(runner::insertRowStatement(QStringLiteral("Plain"), columns),
+                 QStringLiteral("Insert Into Plain (Id, \"say \"\"hi\"\"\", \"When\", Picture, "
+                                "odd) Values (?, ?, ?, ?, ?)"));
+        QCOMPARE(runner::targetColumnsStatement(QStringLiteral("It's data")),
+                 QStringLiteral("select name from pragma_table_info('It''s data') order by cid"));
+        QCOMPARE(runner::copiedStatus(2, 13, QStringLiteral("/tmp/x/target.db")),
+                 QStringLiteral("2 Tables and 13 Rows Copied to target.db"));
+    }
+
+    void comparesTargetColumnsAsSqliteDoes_data() {
+        QTest::addColumn<QStringList>("target");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("same") << QStringList{"Id", "Name"} << true;
+        QTest::newRow("other order, other case") << QStringList{"NAME", "id"} << true;
+        QTest::newRow("one more") << QStringList{"Id", "Name", "City"} << false;
+        QTest::newRow("one fewer") << QStringList{"Id"} << false;
+        QTest::newRow("non-ASCII letters differ in case") << QStringList{"Id", "NAMÉ"} << false;
+    }
+    void comparesTargetColumnsAsSqliteDoes() {
+        QFETCH(QStringList, target);
+        QFETCH(bool, same);
+        const db::Columns copied = {{"Id", db::AdoType::Integer}, {"Namé", db::AdoType::VarWChar}};
+        const db::Columns plain = {{"Id", db::AdoType::Integer}, {"Name", db::AdoType::VarWChar}};
+        const bool nonAscii = target.contains(QStringLiteral("NAMÉ"));
+        QCOMPARE(runner::sameColumns(target, nonAscii ? copied : plain), same);
     }
 
     void fillsAListWithAndWithoutItemData() {
