@@ -40,8 +40,9 @@ private:
 
     SQLHDBC connectionHandle_;
     DriverFamily family_;
-    detail::OdbcHandle handle_;
+    // The driver reads bound values until the handle is freed, which happens first.
     detail::ParameterBuffers parameters_;
+    detail::OdbcHandle handle_;
     DbError error_;
 };
 
