@@ -42,11 +42,20 @@ QString SchemaBrowser::currentTableName() const {
 }
 
 QString SchemaBrowser::currentTableSql() const {
-    const QListWidgetItem* item = ui_.lsTable->currentItem();
-    if (item != nullptr && item->data(kQualifiedRole).toBool()) {
-        return item->text();
+    return tableSql(ui_.lsTable->currentRow());
+}
+
+CatalogEntry SchemaBrowser::tableEntry(int row) const {
+    const QListWidgetItem* item = ui_.lsTable->item(row);
+    if (item == nullptr) {
+        return {QString(), 0, false};
     }
-    return sqlName(currentTableName(), identifierStyle());
+    return {item->text(), item->data(kTypeRole).toInt(), item->data(kQualifiedRole).toBool()};
+}
+
+QString SchemaBrowser::tableSql(int row) const {
+    const CatalogEntry entry = tableEntry(row);
+    return entry.qualified ? entry.name : sqlName(entry.name, identifierStyle());
 }
 
 void SchemaBrowser::BuildTableList() {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "browser/catalog.h"
 #include "browser/identifiers.h"
 #include "window/windowparts.h"
 
@@ -38,6 +39,10 @@ public:
     // The current table's name as the list shows it, and as statements write it.
     QString currentTableName() const;
     QString currentTableSql() const;
+    // The entry of the table list at that row: its name as listed, its type code, and
+    // whether the name carries its schema; and that name as statements write it.
+    CatalogEntry tableEntry(int row) const;
+    QString tableSql(int row) const;
 
 private:
     void fillTableList();

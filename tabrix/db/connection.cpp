@@ -224,6 +224,17 @@ Result Connection::execute(const QString& sql, const FetchOptions& options) cons
     return result;
 }
 
+Result Connection::executeWithParameters(const QString& sql, const QVariantList& parameters) const {
+    Statement statement(*this);
+    if (!statement.prepare(sql) || !statement.bindParameters(parameters) ||
+        !statement.executePrepared()) {
+        Result failed;
+        failed.error = statement.error();
+        return failed;
+    }
+    return collect(statement, {});
+}
+
 Result Connection::tables() const {
     Statement statement(*this);
     if (!statement.catalogTables()) {

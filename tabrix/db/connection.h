@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 
 #include <memory>
 
@@ -33,6 +34,8 @@ public:
     QString completedConnectionString() const { return completed_; }
 
     Result execute(const QString& sql, const FetchOptions& options = {}) const;
+    // Runs a statement with "?" markers, each given the value of the same place in the list.
+    Result executeWithParameters(const QString& sql, const QVariantList& parameters) const;
     // The driver's standard catalogue of tables and views (SQLTables): TABLE_CAT,
     // TABLE_SCHEM, TABLE_NAME, TABLE_TYPE, REMARKS.
     Result tables() const;

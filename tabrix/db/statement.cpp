@@ -47,6 +47,10 @@ bool Statement::executePrepared() {
     return check(SQLExecute(handle_.get()));
 }
 
+bool Statement::bindParameters(const QVariantList& values) {
+    return handle_ && parameters_.bind(handle_.get(), family_, values, &error_);
+}
+
 bool Statement::catalogTables() {
     if (!handle_) {
         return false;

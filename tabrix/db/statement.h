@@ -6,6 +6,7 @@
 
 #include "db/driverfamily.h"
 #include "db/odbchandles.h"
+#include "db/parameters.h"
 #include "db/result.h"
 
 namespace tabrix::db {
@@ -23,6 +24,8 @@ public:
     // Prepares without running; executePrepared() runs what was prepared.
     bool prepare(const QString& sql);
     bool executePrepared();
+    // Binds the values of the prepared statement's "?" markers, in order.
+    bool bindParameters(const QVariantList& values);
     bool catalogTables();
     bool hasColumns();
     Columns describeColumns();
@@ -40,6 +43,8 @@ private:
 
     SQLHDBC connectionHandle_;
     DriverFamily family_;
+    // The driver reads bound values until the handle is freed, which happens first.
+    detail::ParameterBuffers parameters_;
     detail::OdbcHandle handle_;
     DbError error_;
 };

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class QDialog;
+
 namespace tabrix::platform {
 
 enum class MessageIcon { None, Critical, Question, Exclamation, Information };
@@ -16,6 +18,7 @@ struct FileDialogOptions {
     QString defaultExtension;  // "*.mdb" style or "mdb"; added when the user types none
     QStringList filters;       // "Access files (*.mdb)" style, the first one chosen
     QString fileName;          // the file the dialog starts on
+    bool mayBeNew = false;     // an open dialog also takes the name of a file not made yet
 };
 
 // What the connection dialog gives back.
@@ -45,6 +48,9 @@ public:
     virtual void showText(const QString& title, const QString& text) = 0;
     // The connection dialog: a connection string and provider, or nothing when cancelled.
     virtual std::optional<ConnectionChoice> chooseConnection() = 0;
+    // Shows a dialog of a subsystem's own modally; its result code (QDialog::Accepted when
+    // the user confirmed it).
+    virtual int showDialog(QDialog& dialog) = 0;
 };
 
 // The title a prompt shows: the given one, or the application's title when it is empty.

@@ -99,7 +99,8 @@ std::optional<QString> QtPrompts::password(const QString& prompt, const QString&
 std::optional<QString> QtPrompts::fileDialog(const FileDialogOptions& options, bool forSaving) {
     QFileDialog dialog(owner_, options.title);
     dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(forSaving || options.mayBeNew ? QFileDialog::AnyFile
+                                                     : QFileDialog::ExistingFile);
     if (!options.filters.isEmpty()) {
         dialog.setNameFilters(options.filters);
     }
@@ -145,6 +146,13 @@ std::optional<ConnectionChoice> QtPrompts::chooseConnection() {
         return std::nullopt;
     }
     return dialog.choice();
+}
+
+int QtPrompts::showDialog(QDialog& dialog) {
+    if (dialog.parentWidget() == nullptr && owner_ != nullptr) {
+        dialog.setParent(owner_, dialog.windowFlags());
+    }
+    return dialog.exec();
 }
 
 }  // namespace tabrix::platform

@@ -22,6 +22,7 @@ public:
     void beep() override;
     void showText(const QString& title, const QString& text) override;
     std::optional<ConnectionChoice> chooseConnection() override;
+    int showDialog(QDialog& dialog) override;
 
 private:
     std::optional<QString> askText(const QString& prompt, const QString& title,

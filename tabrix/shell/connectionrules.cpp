@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "db/connectionstring.h"
+#include "db/databasefile.h"
 
 namespace tabrix::shell {
 
@@ -53,7 +54,7 @@ bool isSqliteFile(const QString& path) {
                                               QStringLiteral("sqlite3")};
         return kSuffixes.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
     }
-    return file.read(16) == QByteArrayView("SQLite format 3\0", 16);
+    return db::databaseFileKind(path) == db::DatabaseFileKind::Sqlite;
 }
 
 db::DsnAttributes dataSourceAttributes(const QString& path, bool sqlite) {

@@ -17,6 +17,7 @@
 #include "panetools/outputpane.h"
 #include "runner/gridcopy.h"
 #include "runner/resultview.h"
+#include "runner/schemamaintenance.h"
 #include "runner/statementrunner.h"
 #include "shell/appicon.h"
 #include "shell/autostart.h"
@@ -100,6 +101,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     tray_ = std::make_unique<TrayControl>(*this, state_, *ui_, *TrayIcon, *connection_, *this);
     outputPane_ = std::make_unique<panetools::OutputPane>(*ui_, *this);
     gridCopy_ = std::make_unique<runner::GridCopy>(*ui_->dg_Main, resultView_->model());
+    schema_ = std::make_unique<runner::SchemaMaintenance>(state_, *ui_, *this, *runner_, *browser_);
     wireConnection();
     wireBrowser();
     wireColumnList();
@@ -109,6 +111,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     wireEditing();
     wireTray();
     wireOutputPane();
+    wireSchemaMaintenance();
     connect(ui_->chRunatStart, &QCheckBox::toggled, this, &frmMain::chRunatStart_Click);
     connect(ui_->cdExit, &QPushButton::clicked, this, &QWidget::close);
     qApp->installEventFilter(this);
@@ -244,6 +247,22 @@ void frmMain::wireOutputPane() {
     connect(ui_->cdAppend, &QPushButton::clicked, outputPane_.get(), &OutputPane::cdAppend_Click);
 }
 
+void frmMain::wireSchemaMaintenance() {
+    using runner::SchemaMaintenance;
+    connect(ui_->CdDropObject, &QPushButton::clicked, schema_.get(),
+            &SchemaMaintenance::CdDropObject_Click);
+    connect(ui_->cdEmptyTable, &QPushButton::clicked, schema_.get(),
+            &SchemaMaintenance::cdEmptyTable_Click);
+    connect(ui_->cdDropCol, &QPushButton::clicked, schema_.get(),
+            &SchemaMaintenance::cdDropCol_Click);
+    connect(ui_->cdNewField, &QPushButton::clicked, schema_.get(),
+            &SchemaMaintenance::cdNewField_Click);
+    connect(ui_->cdObjDefn, &QPushButton::clicked, schema_.get(),
+            &SchemaMaintenance::cdObjDefn_Click);
+    connect(ui_->cdCopyTables, &QPushButton::clicked, schema_.get(),
+            &SchemaMaintenance::cdCopyTables_Click);
+}
+
 void frmMain::Form_Load() {
     if (IsRunAtStart(options_.executableName)) {
         ui_->chRunatStart->setChecked(true);
@@ -281,6 +300,10 @@ void frmMain::ChangeFormColor() {
 
 void frmMain::ShowStatus(const QString& sMsg, bool bSkipMessage) {
     status_->ShowStatus(sMsg, bSkipMessage);
+}
+
+void frmMain::ShowProgress(const QString& sMsg) {
+    status_->ShowProgress(sMsg);
 }
 
 void frmMain::chRunatStart_Click() {

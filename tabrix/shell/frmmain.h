@@ -31,6 +31,7 @@ class OutputPane;
 namespace tabrix::runner {
 class GridCopy;
 class ResultView;
+class SchemaMaintenance;
 class StatementRunner;
 }  // namespace tabrix::runner
 namespace tabrix::templates {
@@ -61,6 +62,7 @@ public:
     bool openDBConnection() override;
     void ChangeFormColor() override;
     void ShowStatus(const QString& sMsg, bool bSkipMessage = false) override;
+    void ShowProgress(const QString& sMsg) override;
     platform::Prompts& prompts() override { return prompts_; }
     db::Result runStatement(const db::Connection& connection, const QString& sql,
                             db::FetchOptions options = {}) override;
@@ -96,6 +98,7 @@ private:
     void wireEditing();
     void wireTray();
     void wireOutputPane();
+    void wireSchemaMaintenance();
     bool handleWindowKey(QKeyEvent* event);
     bool refuseWhileRunning(QWidget* widget, QEvent* event);
     void afterStatement();
@@ -123,6 +126,7 @@ private:
     std::unique_ptr<TrayControl> tray_;
     std::unique_ptr<panetools::OutputPane> outputPane_;
     std::unique_ptr<runner::GridCopy> gridCopy_;
+    std::unique_ptr<runner::SchemaMaintenance> schema_;
     bool rebuildPending_ = false;
     bool rebuildAfterStatement_ = false;
     bool closeAfterStatement_ = false;

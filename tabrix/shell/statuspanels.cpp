@@ -42,6 +42,11 @@ void StatusPanels::ShowStatus(const QString& sMsg, bool bSkipMessage) {
     bar_->repaint();
 }
 
+void StatusPanels::ShowProgress(const QString& sMsg) {
+    panels_[0]->setText(sMsg);
+    bar_->repaint();
+}
+
 QString StatusPanels::panelText(int panel) const {
     return panels_.at(panel - 1)->text();
 }

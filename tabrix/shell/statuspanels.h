@@ -18,6 +18,8 @@ public:
     // Shows sMsg in the message panel (unless bSkipMessage) and the active window's caption
     // beside it ("" when sMsg is ""), and repaints at once.
     void ShowStatus(const QString& sMsg, bool bSkipMessage = false);
+    // Shows sMsg in the first panel, in place of the contact line, and repaints at once.
+    void ShowProgress(const QString& sMsg);
     QString panelText(int panel) const;  // panel 1 to 5
 
 private:

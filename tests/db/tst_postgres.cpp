@@ -2,6 +2,7 @@
 
 #include "db/adotypes.h"
 #include "db/connection.h"
+#include "db/transaction.h"
 #include "support/postgresfixture.h"
 #include "support/testmain.h"
 
@@ -127,6 +128,37 @@ private slots:
             connection_->execute(QStringLiteral(" Select * from nowhere"), describeOnly);
         QVERIFY(!missing.ok());
         QCOMPARE(missing.error.sqlState, QStringLiteral("42P01"));
+    }
+
+    // Values given as parameters arrive with their types, through the driver's wide text.
+    void writesParametersAndTransactions() {
+        QVERIFY(connection_
+                    ->execute(QStringLiteral("create table written (t text, i bigint,"
+                                             " d double precision, b boolean, y bytea)"))
+                    .ok());
+        {
+            db::Transaction transaction(*connection_);
+            const db::Result written = connection_->executeWithParameters(
+                QStringLiteral("insert into written values (?, ?, ?, ?, ?)"),
+                {QStringLiteral("O'Brien? Zoë 中文 😀"), Q_INT64_C(-9223372036854775807), 0.25, true,
+                 QByteArray("\x00\xff", 2)});
+            QVERIFY2(written.ok(), qPrintable(written.error.message));
+            QVERIFY(connection_
+                        ->executeWithParameters(
+                            QStringLiteral("insert into written values (?, ?, ?, ?, ?)"),
+                            {QVariant(), QVariant(), QVariant(), QVariant(), QVariant()})
+                        .ok());
+            QVERIFY(transaction.commit());
+        }
+        {
+            db::Transaction dropped(*connection_);
+            QVERIFY(connection_->execute(QStringLiteral("delete from written")).ok());
+        }
+        QCOMPARE(fixture_
+                     ->run(QStringLiteral("select t, i, d, b, encode(y, 'hex') from written"
+                                          " order by t nulls last"))
+                     .trimmed(),
+                 QStringLiteral("O'Brien? Zoë 中文 😀|-9223372036854775807|0.25|t|00ff\n||||"));
     }
 
     void refusesALoginWithoutThePassword() {

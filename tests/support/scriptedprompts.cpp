@@ -1,5 +1,6 @@
 #include "scriptedprompts.h"
 
+#include <QDialog>
 #include <QTest>
 
 namespace tabrix::test {
@@ -8,27 +9,31 @@ using platform::MessageAnswer;
 using platform::MessageButtons;
 
 void ScriptedPrompts::answerMessage(MessageAnswer answer) {
-    answers_ << Answer{Kind::Message, answer, {}, {}};
+    answers_ << Answer{Kind::Message, answer, {}, {}, {}};
 }
 
 void ScriptedPrompts::answerInput(std::optional<QString> answer) {
-    answers_ << Answer{Kind::Input, MessageAnswer::Cancel, std::move(answer), {}};
+    answers_ << Answer{Kind::Input, MessageAnswer::Cancel, std::move(answer), {}, {}};
 }
 
 void ScriptedPrompts::answerPassword(std::optional<QString> answer) {
-    answers_ << Answer{Kind::Password, MessageAnswer::Cancel, std::move(answer), {}};
+    answers_ << Answer{Kind::Password, MessageAnswer::Cancel, std::move(answer), {}, {}};
 }
 
 void ScriptedPrompts::answerOpenFile(std::optional<QString> answer) {
-    answers_ << Answer{Kind::OpenFile, MessageAnswer::Cancel, std::move(answer), {}};
+    answers_ << Answer{Kind::OpenFile, MessageAnswer::Cancel, std::move(answer), {}, {}};
 }
 
 void ScriptedPrompts::answerSaveFile(std::optional<QString> answer) {
-    answers_ << Answer{Kind::SaveFile, MessageAnswer::Cancel, std::move(answer), {}};
+    answers_ << Answer{Kind::SaveFile, MessageAnswer::Cancel, std::move(answer), {}, {}};
 }
 
 void ScriptedPrompts::answerConnection(std::optional<platform::ConnectionChoice> answer) {
-    answers_ << Answer{Kind::Connection, MessageAnswer::Cancel, {}, std::move(answer)};
+    answers_ << Answer{Kind::Connection, MessageAnswer::Cancel, {}, std::move(answer), {}};
+}
+
+void ScriptedPrompts::answerDialog(DialogScript script) {
+    answers_ << Answer{Kind::Dialog, MessageAnswer::Cancel, {}, {}, std::move(script)};
 }
 
 QList<ScriptedPrompts::Call> ScriptedPrompts::callsOf(Kind kind) const {
@@ -92,6 +97,20 @@ std::optional<platform::ConnectionChoice> ScriptedPrompts::chooseConnection() {
     calls_ << Call{Kind::Connection, {}, {}, {}, {}, {}, {}};
     const auto answer = take(Kind::Connection, QStringLiteral("connection dialog"));
     return answer ? answer->connection : std::nullopt;
+}
+
+int ScriptedPrompts::showDialog(QDialog& dialog) {
+    calls_ << Call{Kind::Dialog, {}, dialog.windowTitle(), {}, {}, {}, {}};
+    const auto answer = take(Kind::Dialog, dialog.windowTitle());
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    if (answer && answer->dialog) {
+        answer->dialog(dialog);
+    }
+    if (dialog.isVisible()) {
+        dialog.reject();
+    }
+    return dialog.result();
 }
 
 }  // namespace tabrix::test

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "platform/prompts.h"
@@ -14,7 +15,10 @@ namespace tabrix::test {
 // kind, and a prompt that finds none fails the running test and is answered as cancelled.
 class ScriptedPrompts : public platform::Prompts {
 public:
-    enum class Kind { Message, Input, Password, OpenFile, SaveFile, ShowText, Connection };
+    enum class Kind { Message, Input, Password, OpenFile, SaveFile, ShowText, Connection, Dialog };
+    // What the user does in a dialog shown through showDialog, which is shown meanwhile; a
+    // dialog the script leaves open is cancelled.
+    using DialogScript = std::function<void(QDialog&)>;
 
     struct Call {
         Kind kind;
@@ -32,6 +36,7 @@ public:
     void answerOpenFile(std::optional<QString> answer);
     void answerSaveFile(std::optional<QString> answer);
     void answerConnection(std::optional<platform::ConnectionChoice> answer);
+    void answerDialog(DialogScript script);
 
     const QList<Call>& calls() const { return calls_; }
     QList<Call> callsOf(Kind kind) const;
@@ -50,6 +55,7 @@ public:
     void beep() override { ++beeps_; }
     void showText(const QString& title, const QString& text) override;
     std::optional<platform::ConnectionChoice> chooseConnection() override;
+    int showDialog(QDialog& dialog) override;
 
 private:
     struct Answer {
@@ -57,6 +63,7 @@ private:
         platform::MessageAnswer message = platform::MessageAnswer::Cancel;
         std::optional<QString> text;
         std::optional<platform::ConnectionChoice> connection;
+        DialogScript dialog;
     };
     std::optional<Answer> take(Kind kind, const QString& what);
 

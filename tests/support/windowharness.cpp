@@ -37,6 +37,17 @@ void WindowHarness::clickTable(const QString& name) {
     ui().lsTable->click();
 }
 
+void WindowHarness::selectTables(const QStringList& names) {
+    ui().lsTable->clearSelection();
+    for (const QString& name : names) {
+        const auto found = ui().lsTable->findItems(name, Qt::MatchExactly);
+        if (!found.isEmpty()) {
+            ui().lsTable->setCurrentItem(found.first(), QItemSelectionModel::Select);
+            ui().lsTable->click();
+        }
+    }
+}
+
 void WindowHarness::selectFields(const QStringList& names) {
     ui().lsField->clearSelection();
     for (const QString& name : names) {

@@ -21,6 +21,8 @@ struct WindowHarness {
     window::WindowState& state() { return window.state(); }
     // Makes the named table current (and selected), as a click would.
     void clickTable(const QString& name);
+    // Selects exactly these tables, as Ctrl+clicks would: the last one named is current.
+    void selectTables(const QStringList& names);
     // Selects exactly these fields, as clicks would.
     void selectFields(const QStringList& names);
     QStringList tableNames();

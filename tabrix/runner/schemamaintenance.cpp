@@ -1,0 +1,350 @@
+#include "runner/schemamaintenance.h"
+
+#include <QFileInfo>
+#include <QListWidget>
+
+#include "browser/schemabrowser.h"
+#include "db/connectionstring.h"
+#include "db/transaction.h"
+#include "platform/clicklist.h"
+#include "platform/prompts.h"
+#include "platform/textpane.h"
+#include "runner/copysql.h"
+#include "runner/copytarget.h"
+#include "runner/filllist.h"
+#include "runner/frmdialog.h"
+#include "runner/statementrunner.h"
+#include "ui_frmdialog.h"
+#include "ui_frmmain.h"
+#include "window/windowservices.h"
+#include "window/windowstate.h"
+
+namespace tabrix::runner {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kCopyTitle = QStringLiteral("Copy Tables");
+const QString kNoColumnsChosen =
+    QStringLiteral("No columns are chosen: select the columns to drop in the field list.");
+const QString kNoTableChosen =
+    QStringLiteral("No table is chosen: click the table to add the column to.");
+
+QStringList textsOf(const QListWidget* list) {
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) {
+        texts << list->item(row)->text();
+    }
+    return texts;
+}
+
+bool sameFile(const QString& one, const QString& other) {
+    const QString canonical = QFileInfo(one).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(other).canonicalFilePath();
+}
+
+}  // namespace
+
+SchemaMaintenance::SchemaMaintenance(window::WindowState& state, Ui::frmMain& ui,
+                                     window::WindowServices& services, StatementRunner& runner,
+                                     browser::SchemaBrowser& browser, QObject* parent)
+    : QObject(parent),
+      state_(state),
+      ui_(ui),
+      services_(services),
+      runner_(runner),
+      browser_(browser) {}
+
+void SchemaMaintenance::walkTables(int first, const std::function<bool(int row)>& visit) {
+    platform::ClickList* list = ui_.lsTable;
+    for (int row = first; row < list->count(); ++row) {
+        list->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+        if (list->item(row)->isSelected() && !visit(row)) {
+            break;
+        }
+    }
+    if (first < list->count()) {
+        list->click();
+    }
+}
+
+Dbms SchemaMaintenance::dbms() const {
+    return dbmsOf(state_.giDbKind, state_.cnMain ? state_.cnMain->dbmsName() : QString());
+}
+
+bool SchemaMaintenance::confirmed(const QString& text, const QString& title, bool critical) {
+    return services_.prompts().message(
+               text, title,
+               critical ? platform::MessageIcon::Critical : platform::MessageIcon::None,
+               platform::MessageButtons::OkCancel) == platform::MessageAnswer::Ok;
+}
+
+void SchemaMaintenance::showError(const db::DbError& error, const QString& before) {
+    services_.prompts().message(before + error.message, QString::number(error.number()),
+                                platform::MessageIcon::Exclamation);
+}
+
+void SchemaMaintenance::appendToOutput(const QString& text) {
+    platform::TextPane(ui_.txOut).append(text);
+}
+
+QStringList SchemaMaintenance::chosenColumnsSql() const {
+    QStringList chosen = textsOf(ui_.lsSelFlds);
+    chosen.removeAll(QString());
+    return browser::sqlColumnEntries(chosen, textsOf(ui_.lsField), browser_.identifierStyle());
+}
+
+void SchemaMaintenance::CdDropObject_Click() {
+    if (!confirmed(kDropObjectsQuestion, kDropObjectsTitle, true)) {
+        return;
+    }
+    if (ui_.lsTable->count() == 0) {
+        browser_.BuildTableList();
+        return;
+    }
+    if (!services_.openDBConnection()) {
+        return;
+    }
+    const Dbms kind = dbms();
+    int dropped = 0;
+    db::DbError failure;
+    walkTables(0, [&](int row) {
+        const browser::CatalogEntry entry = browser_.tableEntry(row);
+        services_.ShowProgress(QStringLiteral("Removing Table/View  ") + entry.name);
+        const db::Result result = state_.cnMain->execute(dropObjectStatement(entry, kind));
+        if (!result.ok()) {
+            failure = result.error;
+            return false;
+        }
+        ++dropped;
+        return true;
+    });
+    if (failure.isError()) {
+        showError(failure);
+    } else {
+        browser_.BuildTableList();
+    }
+    services_.ShowStatus(droppedStatus(dropped));
+}
+
+void SchemaMaintenance::cdEmptyTable_Click() {
+    if (!confirmed(kEmptyTablesQuestion, QString(), false)) {
+        return;
+    }
+    if (ui_.lsTable->count() == 0) {
+        browser_.BuildTableList();
+        return;
+    }
+    if (!services_.openDBConnection()) {
+        return;
+    }
+    const Dbms kind = dbms();
+    db::DbError failure;
+    walkTables(0, [&](int row) {
+        const browser::CatalogEntry entry = browser_.tableEntry(row);
+        services_.ShowProgress(QStringLiteral("Deleting Table Records ") + entry.name);
+        const QString statement = emptyTableStatement(entry, kind);
+        const db::Result result = state_.cnMain->execute(statement);
+        if (!result.ok()) {
+            failure = result.error;
+            return false;
+        }
+        appendToOutput(QStringLiteral("**") + kCrLf + statement);
+        return true;
+    });
+    if (failure.isError()) {
+        showError(failure);
+        return;
+    }
+    // Emptying leaves nothing to show, so the connection is let go.
+    state_.cnMain.reset();
+}
+
+bool SchemaMaintenance::runInOneTransaction(const QStringList& statements, QStringList* sent) {
+    if (!services_.openDBConnection()) {
+        return false;
+    }
+    const db::Connection& connection = *state_.cnMain;
+    db::Transaction transaction(connection);
+    if (transaction.error().isError()) {
+        showError(transaction.error());
+        return false;
+    }
+    for (const QString& statement : statements) {
+        *sent << statement;
+        const db::Result result = connection.execute(statement);
+        if (!result.ok()) {
+            showError(result.error);
+            return false;
+        }
+    }
+    if (!transaction.commit()) {
+        showError(transaction.error());
+        return false;
+    }
+    return true;
+}
+
+void SchemaMaintenance::cdDropCol_Click() {
+    if (chosenColumnsSql().isEmpty()) {
+        services_.prompts().message(kNoColumnsChosen, QString(),
+                                    platform::MessageIcon::Exclamation);
+        return;
+    }
+    if (!confirmed(kDropColumnsQuestion, kDropColumnsTitle, true)) {
+        return;
+    }
+    if (!services_.openDBConnection()) {
+        return;
+    }
+    const QStringList statements =
+        dropColumnStatements(browser_.currentTableSql(), chosenColumnsSql(), dbms());
+    QStringList sent;
+    if (statements.size() == 1) {
+        runner_.RunAQuery(statements.first());
+        sent = statements;
+    } else {
+        runInOneTransaction(statements, &sent);
+    }
+    for (const QString& statement : sent) {
+        appendToOutput(kCrLf + statement);
+    }
+    browser_.cdListFields_Click();
+}
+
+void SchemaMaintenance::cdNewField_Click() {
+    if (ui_.lsTable->currentRow() < 0) {
+        services_.prompts().message(kNoTableChosen, QString(), platform::MessageIcon::Exclamation);
+        return;
+    }
+    const QListWidgetItem* field = ui_.lsField->currentItem();
+    gsFieldName = defaultFieldName(field != nullptr ? field->text() : QString());
+    gsFieldType = newColumnTypes().first();
+    {
+        frmDialog dialog(gsFieldName, gsFieldType);
+        FillList(dialog.ui().cbType, newColumnTypes());
+        services_.prompts().showDialog(dialog);
+    }
+    if (!gsFieldName.isEmpty() && services_.openDBConnection()) {
+        const QString table = browser_.currentTableSql();
+        const QString column = browser::sqlName(gsFieldName, browser_.identifierStyle());
+        const QString addition = addColumnStatement(table, column, gsFieldType, dbms());
+        appendToOutput(QStringLiteral("**") + kCrLf + addition + kCrLf);
+        if (!runner_.RunAQuery(addition)) {
+            services_.ShowStatus(QStringLiteral("Failed"));
+            return;
+        }
+        services_.ChangeFormColor();
+        services_.ShowStatus(QStringLiteral("New Field Added"));
+        if (const auto fill = fillColumnStatement(table, column, gsFieldType)) {
+            if (!runner_.RunAQuery(*fill)) {
+                services_.ShowStatus(QStringLiteral("value Updation failed"));
+            }
+            appendToOutput(kCrLf + QStringLiteral("**") + kCrLf + *fill);
+        } else {
+            services_.ShowStatus(QStringLiteral("New Field Added, NULL in every row"));
+        }
+    }
+    browser_.cdListFields_Click();
+}
+
+void SchemaMaintenance::cdObjDefn_Click() {
+    const int row = ui_.lsTable->currentRow();
+    if (row < 0 || state_.giDbKind == 0 || !services_.openDBConnection()) {
+        return;
+    }
+    const QString statement =
+        definitionStatement(browser_.tableEntry(row), browser_.tableSql(row), dbms());
+    if (!statement.isEmpty()) {
+        runner_.RunAQuery(statement);
+    }
+}
+
+void SchemaMaintenance::cdCopyTables_Click() {
+    platform::FileDialogOptions options;
+    options.title = QStringLiteral("Copy the selected tables into a SQLite file");
+    options.defaultExtension = QStringLiteral("db");
+    options.filters = {QStringLiteral("SQLite files (*.db *.sqlite *.sqlite3)"),
+                       QStringLiteral("All files (*)")};
+    options.mayBeNew = true;
+    const auto chosen = services_.prompts().openFile(options);
+    if (!chosen || chosen->isEmpty()) {
+        return;
+    }
+    const QString& path = *chosen;
+    switch (copyTargetKind(path)) {
+        case CopyTargetKind::Access:
+            services_.prompts().message(
+                QStringLiteral("Access files can be read but not written here, so nothing was "
+                               "copied into\r\n") +
+                    path + QStringLiteral("\r\nPick a SQLite file, or name a new one."),
+                kCopyTitle, platform::MessageIcon::Exclamation);
+            return;
+        case CopyTargetKind::Other:
+            services_.prompts().message(
+                path + QStringLiteral("\r\nis no SQLite database, so nothing was copied into it. "
+                                      "Pick a SQLite file, or name a new one."),
+                kCopyTitle, platform::MessageIcon::Exclamation);
+            return;
+        case CopyTargetKind::Sqlite:
+            break;
+    }
+    if (!services_.openDBConnection()) {
+        return;
+    }
+    if (sameFile(path, db::databaseFileOf(state_.gsConnstring))) {
+        services_.prompts().message(
+            QStringLiteral("The tables would be copied into the database they come from:\r\n") +
+                path + QStringLiteral("\r\nPick another file."),
+            kCopyTitle, platform::MessageIcon::Exclamation);
+        return;
+    }
+    copyTablesInto(path);
+}
+
+void SchemaMaintenance::copyTablesInto(const QString& path) {
+    db::DbError error;
+    const auto target = CopyTarget::open(path, &error);
+    if (!target) {
+        showError(error, path + kCrLf);
+        return;
+    }
+    const QString targetName = QFileInfo(path).fileName();
+    int tables = 0;
+    qsizetype rows = 0;
+    walkTables(qMax(0, ui_.lsTable->currentRow()), [&](int row) {
+        const browser::CatalogEntry entry = browser_.tableEntry(row);
+        const db::Result read =
+            state_.cnMain->execute(firstRowsStatement(browser_.tableSql(row), state_.giDbKind));
+        if (!read.ok() || !read.hasRows()) {
+            const db::DbError failure =
+                read.ok() ? db::DbError::fromTabrix(QStringLiteral("It gave no rows."))
+                          : read.error;
+            showError(failure, QStringLiteral("Reading the table ") + entry.name +
+                                   QStringLiteral(" failed:\r\n"));
+            return false;
+        }
+        switch (target->copy(entry.name, *read.rows, &error)) {
+            case CopyTarget::Outcome::Copied:
+                ++tables;
+                rows += read.rows->rowCount();
+                return true;
+            case CopyTarget::Outcome::OtherColumns:
+                services_.prompts().message(
+                    QStringLiteral("The table ") + entry.name + QStringLiteral(" of ") +
+                        targetName +
+                        QStringLiteral(" has other columns than the table copied into it, so it "
+                                       "was left as it was."),
+                    kCopyTitle, platform::MessageIcon::Exclamation);
+                return true;
+            case CopyTarget::Outcome::Failed:
+                break;
+        }
+        showError(error, QStringLiteral("Copying the table ") + entry.name +
+                             QStringLiteral(" failed:\r\n"));
+        return false;
+    });
+    services_.ShowStatus(copiedStatus(tables, rows, path));
+}
+
+}  // namespace tabrix::runner

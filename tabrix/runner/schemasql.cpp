@@ -1,0 +1,230 @@
+#include "runner/schemasql.h"
+
+namespace tabrix::runner {
+
+namespace {
+
+const QString kDropColumn = QStringLiteral(" Drop Column ");
+
+// The object a catalogue query asks about: the name as listed when it is one name, the
+// name as statements write it when it carries its schema.
+QString catalogueName(const browser::CatalogEntry& entry, const QString& tableSql) {
+    return entry.qualified ? tableSql : entry.name;
+}
+
+QString sqliteColumns(const QString& table) {
+    const QString name = sqlText(table);
+    return QStringLiteral(
+               "select c.name as \"Name\", c.type as \"Type\","
+               " case when instr(c.type, '(') > 0"
+               " then rtrim(substr(c.type, instr(c.type, '(') + 1), ') ') end as \"Size\","
+               " case when c.\"notnull\" then 'No' else 'Yes' end as \"Nullable\","
+               " c.dflt_value as \"Default\","
+               " trim(case when c.pk > 0 then 'Primary key' else '' end"
+               " || coalesce((select ' References ' || f.\"table\""
+               " || coalesce(' (' || f.\"to\" || ')', '') from pragma_foreign_key_list(") +
+           name +
+           QStringLiteral(
+               ") f where f.\"from\" = c.name limit 1), '')) as \"Key\""
+               " from pragma_table_info(") +
+           name + QStringLiteral(") c order by c.cid");
+}
+
+QString sqliteView(const QString& view) {
+    return QStringLiteral(
+               "select sql as \"Definition\" from sqlite_master where type = 'view' and name = ") +
+           sqlText(view);
+}
+
+QString postgresColumns(const QString& tableSql) {
+    return QStringLiteral(
+               "select a.attname as \"Name\", format_type(a.atttypid, a.atttypmod) as \"Type\","
+               " case when a.atttypid in (1042, 1043) and a.atttypmod > 4 then a.atttypmod - 4"
+               " when a.atttypid = 1700 and a.atttypmod > 4 then (a.atttypmod - 4) >> 16"
+               " end as \"Size\","
+               " case when a.attnotnull then 'No' else 'Yes' end as \"Nullable\","
+               " pg_get_expr(d.adbin, d.adrelid) as \"Default\","
+               " coalesce((select string_agg(case k.contype when 'p' then 'Primary key'"
+               " when 'u' then 'Unique' else 'References ' || k.confrelid::regclass::text"
+               " || ' (' || (select string_agg(r.attname, ', ') from pg_attribute r"
+               " where r.attrelid = k.confrelid and r.attnum = any(k.confkey)) || ')' end,"
+               " ', ' order by position(k.contype::text in 'puf'))"
+               " from pg_constraint k where k.conrelid = a.attrelid"
+               " and a.attnum = any(k.conkey) and k.contype in ('p', 'u', 'f')), '') as \"Key\""
+               " from pg_attribute a left join pg_attrdef d"
+               " on d.adrelid = a.attrelid and d.adnum = a.attnum"
+               " where a.attrelid = ") +
+           sqlText(tableSql) +
+           QStringLiteral("::regclass and a.attnum > 0 and not a.attisdropped order by a.attnum");
+}
+
+QString postgresView(const QString& viewSql) {
+    return QStringLiteral("select pg_get_viewdef(") + sqlText(viewSql) +
+           QStringLiteral("::regclass, true) as \"Definition\"");
+}
+
+QString standardColumns(const QString& table) {
+    return QStringLiteral(
+               "select column_name as \"Name\", data_type as \"Type\","
+               " coalesce(character_maximum_length, numeric_precision) as \"Size\","
+               " is_nullable as \"Nullable\", column_default as \"Default\""
+               " from information_schema.columns where table_name = ") +
+           sqlText(table) + QStringLiteral(" order by ordinal_position");
+}
+
+QString standardView(const QString& view) {
+    return QStringLiteral(
+               "select view_definition as \"Definition\" from information_schema.views"
+               " where table_name = ") +
+           sqlText(view);
+}
+
+}  // namespace
+
+Dbms dbmsOf(int kind, const QString& dbmsName) {
+    if (kind == 0) {
+        return Dbms::Access;
+    }
+    if (kind == 2) {
+        return Dbms::SqlServer;
+    }
+    if (dbmsName.contains(QLatin1String("SQLite"), Qt::CaseInsensitive)) {
+        return Dbms::Sqlite;
+    }
+    if (dbmsName.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) {
+        return Dbms::Postgres;
+    }
+    return Dbms::Other;
+}
+
+QString sqlText(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+QString quotedObjectName(const browser::CatalogEntry& entry, Dbms dbms) {
+    if (entry.qualified) {
+        return entry.name;
+    }
+    QString escaped = entry.name;
+    if (dbms == Dbms::Access || dbms == Dbms::SqlServer) {
+        escaped.replace(QLatin1Char(']'), QStringLiteral("]]"));
+        return QLatin1Char('[') + escaped + QLatin1Char(']');
+    }
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QString dropObjectStatement(const browser::CatalogEntry& entry, Dbms dbms) {
+    const bool view = entry.type == browser::kTypeView && dbms != Dbms::Access;
+    return (view ? QStringLiteral("Drop View ") : QStringLiteral("Drop Table ")) +
+           quotedObjectName(entry, dbms);
+}
+
+QString emptyTableStatement(const browser::CatalogEntry& entry, Dbms dbms) {
+    return QStringLiteral("delete from ") + quotedObjectName(entry, dbms);
+}
+
+QString droppedStatus(int dropped) {
+    return QString::number(dropped) + QStringLiteral(" Statements Succssfull");
+}
+
+QStringList dropColumnStatements(const QString& tableSql, const QStringList& columnsSql,
+                                 Dbms dbms) {
+    const QString alter = QStringLiteral(" Alter Table ") + tableSql;
+    switch (dbms) {
+        case Dbms::Access:
+        case Dbms::SqlServer:
+            return {alter + kDropColumn + columnsSql.join(QLatin1Char(','))};
+        case Dbms::Sqlite: {
+            QStringList statements;
+            for (const QString& column : columnsSql) {
+                statements << alter + kDropColumn + column;
+            }
+            return statements;
+        }
+        case Dbms::Postgres:
+        case Dbms::Other:
+            break;
+    }
+    return {alter + kDropColumn + columnsSql.join(QLatin1Char(',') + kDropColumn)};
+}
+
+QStringList newColumnTypes() {
+    return {QStringLiteral("Numeric"),  QStringLiteral("Currency"),
+            QStringLiteral("DateTime"), QStringLiteral("String(50)"),
+            QStringLiteral("Boolean"),  QStringLiteral("Long Integer"),
+            QStringLiteral("Integer")};
+}
+
+bool isNumericColumnType(const QString& type) {
+    return type == QLatin1String("Numeric") || type == QLatin1String("Currency") ||
+           type == QLatin1String("Integer") || type == QLatin1String("Long Integer");
+}
+
+QString columnTypeFor(const QString& type, Dbms dbms) {
+    if (dbms != Dbms::Postgres) {
+        return type;
+    }
+    if (type == QLatin1String("Currency")) {
+        return QStringLiteral("numeric(19,4)");
+    }
+    if (type == QLatin1String("DateTime")) {
+        return QStringLiteral("timestamp");
+    }
+    if (type == QLatin1String("String(50)")) {
+        return QStringLiteral("varchar(50)");
+    }
+    if (type == QLatin1String("Long Integer")) {
+        return QStringLiteral("integer");
+    }
+    if (type == QLatin1String("Integer")) {
+        return QStringLiteral("smallint");
+    }
+    return type;
+}
+
+QString defaultFieldName(const QString& fieldText) {
+    const qsizetype underscore = fieldText.indexOf(QLatin1Char('_'));
+    return underscore < 0 ? QString() : fieldText.left(underscore + 1);
+}
+
+QString addColumnStatement(const QString& tableSql, const QString& columnSql, const QString& type,
+                           Dbms dbms) {
+    return QStringLiteral("Alter Table ") + tableSql + QStringLiteral(" Add Column ") + columnSql +
+           QStringLiteral("  ") + columnTypeFor(type, dbms);
+}
+
+std::optional<QString> fillColumnStatement(const QString& tableSql, const QString& columnSql,
+                                           const QString& type) {
+    if (type == QLatin1String("DateTime") || type == QLatin1String("Boolean")) {
+        return std::nullopt;
+    }
+    return QStringLiteral("Update ") + tableSql + QStringLiteral(" set ") + columnSql +
+           (isNumericColumnType(type) ? QStringLiteral("  = 0 ") : QStringLiteral("  = ' '"));
+}
+
+QString definitionStatement(const browser::CatalogEntry& entry, const QString& tableSql,
+                            Dbms dbms) {
+    const bool view = entry.type == browser::kTypeView;
+    switch (dbms) {
+        case Dbms::Access:
+            return {};
+        case Dbms::SqlServer:
+            if (entry.type == browser::kTypeTable) {
+                return QStringLiteral("Sp_Help ") + tableSql;
+            }
+            return view ? QStringLiteral("Sp_HelpText ") + tableSql : QString();
+        case Dbms::Sqlite:
+            return view ? sqliteView(entry.name) : sqliteColumns(entry.name);
+        case Dbms::Postgres:
+            return view ? postgresView(tableSql) : postgresColumns(tableSql);
+        case Dbms::Other:
+            break;
+    }
+    const QString name = catalogueName(entry, tableSql);
+    return view ? standardView(name) : standardColumns(name);
+}
+
+}  // namespace tabrix::runner

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "browser/catalog.h"
+
+namespace tabrix::runner {
+
+// The DBMS behind the connection, as far as the schema commands write for it.
+enum class Dbms { Access, SqlServer, Sqlite, Postgres, Other };
+
+// From the connection kind (0 Access, 1 other, 2 SQL Server) and the DBMS's own name.
+Dbms dbmsOf(int kind, const QString& dbmsName);
+
+// The confirmations of the destructive commands.
+inline const QString kDropObjectsQuestion =
+    QStringLiteral("Are You Sure To Remove The selected  Table(s) Permenantly");
+inline const QString kDropObjectsTitle = QStringLiteral("Dropping Table/Views Are You Sure !!!!");
+inline const QString kEmptyTablesQuestion =
+    QStringLiteral("Are You Sure To Empty The selected  Table(s) \r\nDeleting all records ..");
+inline const QString kDropColumnsQuestion =
+    QStringLiteral("Are You Sure To Remove The selected  Field(s) Permenantly");
+inline const QString kDropColumnsTitle = QStringLiteral("Dropping Columns Are You Sure !!!!");
+
+// A listed table or view as the drop and empty statements name it: always quoted, with the
+// brackets of Access and SQL Server or the double quotes of any other DBMS, embedded quote
+// characters doubled. A name of another schema is already written as statements take it.
+QString quotedObjectName(const browser::CatalogEntry& entry, Dbms dbms);
+
+// "Drop Table [name]"; a view is dropped with "Drop View" where the DBMS tells the two apart
+// (Access drops its stored queries as tables).
+QString dropObjectStatement(const browser::CatalogEntry& entry, Dbms dbms);
+// "delete from [name]".
+QString emptyTableStatement(const browser::CatalogEntry& entry, Dbms dbms);
+// The status after dropping: "2 Statements Succssfull".
+QString droppedStatus(int dropped);
+
+// Dropping the chosen columns (names as statements write them) of a table: one statement
+// with the columns joined by "," as Access and SQL Server read it, one statement repeating
+// " Drop Column " for each column on other DBMSes, and one statement a column on SQLite,
+// which drops one column at a time.
+QStringList dropColumnStatements(const QString& tableSql, const QStringList& columnsSql, Dbms dbms);
+
+// The types the add-column dialog offers, the first one chosen at first.
+QStringList newColumnTypes();
+// Whether the type is one of the numbers of that list, whose new column is filled with 0.
+bool isNumericColumnType(const QString& type);
+// The type as the DBMS reads it: PostgreSQL has other names for the list's Access types;
+// every other DBMS takes them (and any other text) as written.
+QString columnTypeFor(const QString& type, Dbms dbms);
+// The name a new column starts with: the current field's text up to and including its
+// first "_", so that the new column takes the prefix of the table's fields; "" without one.
+QString defaultFieldName(const QString& fieldText);
+// "Alter Table T Add Column C  type".
+QString addColumnStatement(const QString& tableSql, const QString& columnSql, const QString& type,
+                           Dbms dbms);
+// The update that fills the new column in every existing row: with 0 for a number and a
+// blank for text. Nothing for a date or a Boolean, for which a blank is no value: the
+// column stays NULL.
+std::optional<QString> fillColumnStatement(const QString& tableSql, const QString& columnSql,
+                                           const QString& type);
+
+// The statement that shows the definition of a table or view in the grid: a help procedure
+// on SQL Server; on other DBMSes the columns of a table (name, type, size, nullable, default,
+// key) or the SQL that defines a view, read from the DBMS's catalogue; "" on Access, which
+// has no such catalogue. tableSql is the name as statements write it.
+QString definitionStatement(const browser::CatalogEntry& entry, const QString& tableSql, Dbms dbms);
+
+// A text as a SQL string literal.
+QString sqlText(const QString& text);
+
+}  // namespace tabrix::runner

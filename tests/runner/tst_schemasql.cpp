@@ -1,0 +1,322 @@
+#include <QComboBox>
+#include <QListWidget>
+#include <QTest>
+
+#include "db/adotypes.h"
+#include "runner/copysql.h"
+#include "runner/filllist.h"
+#include "runner/schemasql.h"
+#include "support/testmain.h"
+
+using namespace tabrix;
+using browser::CatalogEntry;
+using runner::Dbms;
+
+Q_DECLARE_METATYPE(runner::Dbms)
+
+namespace {
+
+constexpr int kTable = browser::kTypeTable;
+constexpr int kView = browser::kTypeView;
+
+}  // namespace
+
+// The statements and texts of the schema commands and the table copy, for each DBMS.
+class TestSchemaSql : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tellsTheDbmsApart_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("dbmsName");
+        QTest::addColumn<Dbms>("dbms");
+        QTest::newRow("Access") << 0 << "MDBTOOLS" << Dbms::Access;
+        QTest::newRow("SQL Server") << 2 << "Microsoft SQL Server" << Dbms::SqlServer;
+        QTest::newRow("SQLite") << 1 << "SQLite" << Dbms::Sqlite;
+        QTest::newRow("PostgreSQL") << 1 << "PostgreSQL" << Dbms::Postgres;
+        QTest::newRow("another") << 1 << "MySQL" << Dbms::Other;
+    }
+    void tellsTheDbmsApart() {
+        QFETCH(int, kind);
+        QFETCH(QString, dbmsName);
+        QFETCH(Dbms, dbms);
+        QCOMPARE(runner::dbmsOf(kind, dbmsName), dbms);
+    }
+
+    void dropsAndEmptiesListedObjects_data() {
+        QTest::addColumn<CatalogEntry>("entry");
+        QTest::addColumn<Dbms>("dbms");
+        QTest::addColumn<QString>("drop");
+        QTest::addColumn<QString>("empty");
+        QTest::newRow("Access table")
+            << CatalogEntry{"Orders", kTable, false} << Dbms::Access << "Drop Table [Orders]"
+            << "delete from [Orders]";
+        QTest::newRow("Access stored query is dropped as a table")
+            << CatalogEntry{"Sales by Year", kView, false} << Dbms::Access
+            << "Drop Table [Sales by Year]"
+            << "delete from [Sales by Year]";
+        QTest::newRow("a closing bracket in the name")
+            << CatalogEntry{"a]b", kTable, false} << Dbms::Access << "Drop Table [a]]b]"
+            << "delete from [a]]b]";
+        QTest::newRow("SQL Server view") << CatalogEntry{"Big Orders", kView, false}
+                                         << Dbms::SqlServer << "Drop View [Big Orders]"
+                                         << "delete from [Big Orders]";
+        QTest::newRow("SQLite table with a quote")
+            << CatalogEntry{"say \"hi\"", kTable, false} << Dbms::Sqlite
+            << "Drop Table \"say \"\"hi\"\"\""
+            << "delete from \"say \"\"hi\"\"\"";
+        QTest::newRow("SQLite view")
+            << CatalogEntry{"It's", kView, false} << Dbms::Sqlite << "Drop View \"It's\""
+            << "delete from \"It's\"";
+        QTest::newRow("PostgreSQL mixed case") << CatalogEntry{"OrderLines", kTable, false}
+                                               << Dbms::Postgres << "Drop Table \"OrderLines\""
+                                               << "delete from \"OrderLines\"";
+        QTest::newRow("another schema, written as listed")
+            << CatalogEntry{"hr.\"OrderLines\"", kView, true} << Dbms::Postgres
+            << "Drop View hr.\"OrderLines\""
+            << "delete from hr.\"OrderLines\"";
+    }
+    void dropsAndEmptiesListedObjects() {
+        QFETCH(CatalogEntry, entry);
+        QFETCH(Dbms, dbms);
+        QFETCH(QString, drop);
+        QFETCH(QString, empty);
+        QCOMPARE(runner::dropObjectStatement(entry, dbms), drop);
+        QCOMPARE(runner::emptyTableStatement(entry, dbms), empty);
+    }
+
+    void dropsColumnsAsEachDbmsReadsIt_data() {
+        QTest::addColumn<Dbms>("dbms");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QStringList>("statements");
+        const QStringList three{"a", "[b c]", "d"};
+        QTest::newRow("Access: one statement, commas without blanks")
+            << Dbms::Access << three << QStringList{" Alter Table T Drop Column a,[b c],d"};
+        QTest::newRow("SQL Server") << Dbms::SqlServer << QStringList{"a", "b"}
+                                    << QStringList{" Alter Table T Drop Column a,b"};
+        QTest::newRow("SQLite: one statement a column")
+            << Dbms::Sqlite << QStringList{"a", "\"b c\"", "d"}
+            << QStringList{" Alter Table T Drop Column a", " Alter Table T Drop Column \"b c\"",
+                           " Alter Table T Drop Column d"};
+        QTest::newRow("SQLite, one column")
+            << Dbms::Sqlite << QStringList{"a"} << QStringList{" Alter Table T Drop Column a"};
+        QTest::newRow("PostgreSQL: Drop Column for each")
+            << Dbms::Postgres << QStringList{"a", "\"B\""}
+            << QStringList{" Alter Table T Drop Column a, Drop Column \"B\""};
+    }
+    void dropsColumnsAsEachDbmsReadsIt() {
+        QFETCH(Dbms, dbms);
+        QFETCH(QStringList, columns);
+        QFETCH(QStringList, statements);
+        QCOMPARE(runner::dropColumnStatements(QStringLiteral("T"), columns, dbms), statements);
+    }
+
+    void addsAndFillsANewColumn_data() {
+        QTest::addColumn<Dbms>("dbms");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("addition");
+        QTest::addColumn<QString>("fill");  // "" when none is sent
+        QTest::newRow("Access Numeric") << Dbms::Access << "Numeric"
+                                        << "Alter Table T Add Column Cust_  Numeric"
+                                        << "Update T set Cust_  = 0 ";
+        QTest::newRow("Access String(50)") << Dbms::Access << "String(50)"
+                                           << "Alter Table T Add Column Cust_  String(50)"
+                                           << "Update T set Cust_  = ' '";
+        QTest::newRow("Access DateTime: no fill") << Dbms::Access << "DateTime"
+                                                  << "Alter Table T Add Column Cust_  DateTime"
+                                                  << "";
+        QTest::newRow("Access Boolean: no fill") << Dbms::Access << "Boolean"
+                                                 << "Alter Table T Add Column Cust_  Boolean"
+                                                 << "";
+        QTest::newRow("SQLite Long Integer") << Dbms::Sqlite << "Long Integer"
+                                             << "Alter Table T Add Column Cust_  Long Integer"
+                                             << "Update T set Cust_  = 0 ";
+        QTest::newRow("SQLite takes a typed type as written")
+            << Dbms::Sqlite << "varchar(9)"
+            << "Alter Table T Add Column Cust_  varchar(9)"
+            << "Update T set Cust_  = ' '";
+        QTest::newRow("PostgreSQL Numeric") << Dbms::Postgres << "Numeric"
+                                            << "Alter Table T Add Column Cust_  Numeric"
+                                            << "Update T set Cust_  = 0 ";
+        QTest::newRow("PostgreSQL Currency") << Dbms::Postgres << "Currency"
+                                             << "Alter Table T Add Column Cust_  numeric(19,4)"
+                                             << "Update T set Cust_  = 0 ";
+        QTest::newRow("PostgreSQL DateTime") << Dbms::Postgres << "DateTime"
+                                             << "Alter Table T Add Column Cust_  timestamp"
+                                             << "";
+        QTest::newRow("PostgreSQL String(50)") << Dbms::Postgres << "String(50)"
+                                               << "Alter Table T Add Column Cust_  varchar(50)"
+                                               << "Update T set Cust_  = ' '";
+        QTest::newRow("PostgreSQL Boolean") << Dbms::Postgres << "Boolean"
+                                            << "Alter Table T Add Column Cust_  Boolean"
+                                            << "";
+        QTest::newRow("PostgreSQL Long Integer") << Dbms::Postgres << "Long Integer"
+                                                 << "Alter Table T Add Column Cust_  integer"
+                                                 << "Update T set Cust_  = 0 ";
+        QTest::newRow("PostgreSQL Integer") << Dbms::Postgres << "Integer"
+                                            << "Alter Table T Add Column Cust_  smallint"
+                                            << "Update T set Cust_  = 0 ";
+    }
+    void addsAndFillsANewColumn() {
+        QFETCH(Dbms, dbms);
+        QFETCH(QString, type);
+        QFETCH(QString, addition);
+        QFETCH(QString, fill);
+        const QString table = QStringLiteral("T");
+        const QString column = QStringLiteral("Cust_");
+        QCOMPARE(runner::addColumnStatement(table, column, type, dbms), addition);
+        QCOMPARE(runner::fillColumnStatement(table, column, type).value_or(QString()), fill);
+    }
+
+    void offersTheSevenTypes() {
+        QCOMPARE(runner::newColumnTypes(),
+                 (QStringList{"Numeric", "Currency", "DateTime", "String(50)", "Boolean",
+                              "Long Integer", "Integer"}));
+        QStringList numeric;
+        for (const QString& type : runner::newColumnTypes()) {
+            if (runner::isNumericColumnType(type)) {
+                numeric << type;
+            }
+        }
+        QCOMPARE(numeric, (QStringList{"Numeric", "Currency", "Long Integer", "Integer"}));
+    }
+
+    void startsANewColumnWithTheFieldPrefix_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("prefix") << "Cust_Name"
+                                << "Cust_";
+        QTest::newRow("up to the first underscore") << "O_Ship_Date"
+                                                    << "O_";
+        QTest::newRow("leading underscore") << "_x"
+                                            << "_";
+        QTest::newRow("no underscore") << "Name"
+                                       << "";
+        QTest::newRow("no field") << ""
+                                  << "";
+    }
+    void startsANewColumnWithTheFieldPrefix() {
+        QFETCH(QString, field);
+        QFETCH(QString, name);
+        QCOMPARE(runner::defaultFieldName(field), name);
+    }
+
+    void showsDefinitions_data() {
+        QTest::addColumn<CatalogEntry>("entry");
+        QTest::addColumn<QString>("tableSql");
+        QTest::addColumn<Dbms>("dbms");
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("SQL Server table")
+            << CatalogEntry{"Order Details", kTable, false} << "[Order Details]" << Dbms::SqlServer
+            << "Sp_Help [Order Details]";
+        QTest::newRow("SQL Server view") << CatalogEntry{"Invoices", kView, false} << "Invoices"
+                                         << Dbms::SqlServer << "Sp_HelpText Invoices";
+        QTest::newRow("Access has none")
+            << CatalogEntry{"Orders", kTable, false} << "Orders" << Dbms::Access << "";
+        QTest::newRow("SQLite view")
+            << CatalogEntry{"It's", kView, false} << "\"It's\"" << Dbms::Sqlite
+            << "select sql as \"Definition\" from sqlite_master where type = 'view' and name = "
+               "'It''s'";
+        QTest::newRow("PostgreSQL view")
+            << CatalogEntry{"hr.\"Big\"", kView, true} << "hr.\"Big\"" << Dbms::Postgres
+            << "select pg_get_viewdef('hr.\"Big\"'::regclass, true) "
+               "as \"Definition\"";
+        QTest::newRow("another DBMS's view")
+            << CatalogEntry{"V", kView, false} << "V" << Dbms::Other
+            << "select view_definition as \"Definition\" from information_schema.views where "
+               "table_name = 'V'";
+    }
+    void showsDefinitions() {
+        QFETCH(CatalogEntry, entry);
+        QFETCH(QString, tableSql);
+        QFETCH(Dbms, dbms);
+        QFETCH(QString, statement);
+        QCOMPARE(runner::definitionStatement(entry, tableSql, dbms), statement);
+    }
+
+    void readsTheFirstRows_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("Access") << 0 << "Select top 10 * from [Order Details]";
+        QTest::newRow("SQL Server") << 2 << "Select top 10 * from [Order Details]";
+        QTest::newRow("any other") << 1 << "Select * from [Order Details] limit 10";
+    }
+    void readsTheFirstRows() {
+        QFETCH(int, kind);
+        QFETCH(QString, statement);
+        QCOMPARE(runner::firstRowsStatement(QStringLiteral("[Order Details]"), kind), statement);
+    }
+
+    void mapsAdoTypesToSqliteTypes() {
+        using namespace db::AdoType;
+        const QList<QPair<int, QString>> expected = {
+            {Integer, "INTEGER"},    {BigInt, "INTEGER"},   {UnsignedTinyInt, "INTEGER"},
+            {Double, "REAL"},        {Single, "REAL"},      {Currency, "NUMERIC"},
+            {Numeric, "NUMERIC"},    {Boolean, "BOOLEAN"},  {DBDate, "DATE"},
+            {DBTime, "TIME"},        {Date, "DATETIME"},    {DBTimeStamp, "DATETIME"},
+            {VarWChar, "TEXT"},      {LongVarChar, "TEXT"}, {Guid, "TEXT"},
+            {LongVarBinary, "BLOB"}, {Binary, "BLOB"},      {Variant, ""}};
+        for (const auto& [type, name] : expected) {
+            QCOMPARE(runner::sqliteColumnType(type), name);
+        }
+    }
+
+    void writesTheTargetTable() {
+        using namespace db::AdoType;
+        const db::Columns columns = {{"Id", Integer},
+                                     {"say \"hi\"", VarWChar},
+                                     {"When", DBTimeStamp},
+                                     {"Picture", LongVarBinary},
+                                     {"odd", Variant}};
+        QCOMPARE(runner::createTableStatement(QStringLiteral("It's data"), columns),
+                 QStringLiteral("Create Table \"It's data\" (Id INTEGER, \"say \"\"hi\"\"\" TEXT, "
+                                "\"When\" DATETIME, Picture BLOB, odd)"));
+        QCOMPARE(runner::insertRowStatement(QStringLiteral("Plain"), columns),
+                 QStringLiteral("Insert Into Plain (Id, \"say \"\"hi\"\"\", \"When\", Picture, "
+                                "odd) Values (?, ?, ?, ?, ?)"));
+        QCOMPARE(runner::targetColumnsStatement(QStringLiteral("It's data")),
+                 QStringLiteral("select name from pragma_table_info('It''s data') order by cid"));
+        QCOMPARE(runner::copiedStatus(2, 13, QStringLiteral("/tmp/x/target.db")),
+                 QStringLiteral("2 Tables and 13 Rows Copied to target.db"));
+    }
+
+    void comparesTargetColumnsAsSqliteDoes_data() {
+        QTest::addColumn<QStringList>("target");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("same") << QStringList{"Id", "Name"} << true;
+        QTest::newRow("other order, other case") << QStringList{"NAME", "id"} << true;
+        QTest::newRow("one more") << QStringList{"Id", "Name", "City"} << false;
+        QTest::newRow("one fewer") << QStringList{"Id"} << false;
+        QTest::newRow("non-ASCII letters differ in case") << QStringList{"Id", "NAMÉ"} << false;
+    }
+    void comparesTargetColumnsAsSqliteDoes() {
+        QFETCH(QStringList, target);
+        QFETCH(bool, same);
+        const db::Columns copied = {{"Id", db::AdoType::Integer}, {"Namé", db::AdoType::VarWChar}};
+        const db::Columns plain = {{"Id", db::AdoType::Integer}, {"Name", db::AdoType::VarWChar}};
+        const bool nonAscii = target.contains(QStringLiteral("NAMÉ"));
+        QCOMPARE(runner::sameColumns(target, nonAscii ? copied : plain), same);
+    }
+
+    void fillsAListWithAndWithoutItemData() {
+        QComboBox combo;
+        combo.addItem(QStringLiteral("old"));
+        runner::FillList(&combo, {"Numeric", "Currency"});
+        QCOMPARE(combo.count(), 2);
+        QCOMPARE(combo.itemText(1), QStringLiteral("Currency"));
+        QVERIFY(!combo.itemData(0).isValid());
+
+        QListWidget list;
+        runner::FillList(&list, {"Orders", "Sales", "Extra"}, QList<int>{1, 5});
+        QCOMPARE(list.count(), 3);
+        QCOMPARE(list.item(0)->text(), QStringLiteral("Orders"));
+        QCOMPARE(list.item(0)->data(Qt::UserRole).toInt(), 1);
+        QCOMPARE(list.item(1)->data(Qt::UserRole).toInt(), 5);
+        QVERIFY(!list.item(2)->data(Qt::UserRole).isValid());
+        runner::FillList(&list, {});
+        QCOMPARE(list.count(), 0);
+    }
+};
+
+TABRIX_TEST_MAIN(TestSchemaSql)
+#include "tst_schemasql.moc"

@@ -1,0 +1,209 @@
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTest>
+
+#include "shell/statuspanels.h"
+#include "support/sqlitefixture.h"
+#include "support/testenvironment.h"
+#include "support/testmain.h"
+#include "support/windowharness.h"
+#include "ui_frmmain.h"
+
+using namespace tabrix;
+using Kind = test::ScriptedPrompts::Kind;
+
+namespace {
+
+QByteArray fileHash(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+}  // namespace
+
+// Copying the first rows of the selected tables into a SQLite file: a new one or one that has
+// tables already; an Access file or any other file is refused.
+class TestTableCopy : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::SqliteFixture> source_;
+
+    std::unique_ptr<test::WindowHarness> connected() {
+        auto harness = test::WindowHarness::loadedOn(source_->connectionString());
+        harness->ui().CdDisConnect->click();
+        return harness;
+    }
+    static QString status(test::WindowHarness& harness) {
+        return harness.window.statusPanels().panelText(3);
+    }
+    // Copies the selected tables, the last one named current, into the file.
+    static void copy(test::WindowHarness& harness, const QStringList& tables,
+                     const QString& current, const QString& target) {
+        harness.selectTables(tables);
+        harness.ui().lsTable->setCurrentItem(
+            harness.ui().lsTable->findItems(current, Qt::MatchExactly).first(),
+            QItemSelectionModel::NoUpdate);
+        harness.prompts.answerOpenFile(target);
+        harness.window.ShowStatus(QStringLiteral("before"));
+        harness.ui().cdCopyTables->click();
+    }
+
+private slots:
+    void init() {
+        source_ = std::make_unique<test::SqliteFixture>(QStringLiteral(
+            "create table \"It's data\" (Id integer, \"say \"\"hi\"\"\" varchar(20),"
+            " Born date, Seen datetime, Picture blob, Price numeric(10,2), Ok boolean,"
+            " Ratio double);"
+            "insert into \"It's data\" values"
+            " (1, 'O''Brien', '2020-02-29', '2024-03-05 10:11:12', x'00ff10', 12.5, 1, 0.25),"
+            " (2, NULL, NULL, NULL, NULL, NULL, NULL, NULL);"
+            "create table Numbers (n integer);"
+            "with recursive c(i) as (select 1 union all select i + 1 from c where i < 12)"
+            " insert into Numbers select i from c;"
+            "create table Other (a integer);"
+            "insert into Other values (7);"));
+        QVERIFY(source_->isValid());
+    }
+
+    void copiesIntoANewFile() {
+        auto harness = connected();
+        const QString target = source_->folder() + QStringLiteral("/new copy.db");
+        copy(*harness, {"It's data", "Numbers", "Other"}, QStringLiteral("It's data"), target);
+
+        QVERIFY2(harness->prompts.callsOf(Kind::Message).isEmpty(),
+                 qPrintable(harness->prompts.callsOf(Kind::Message).value(0).text));
+        const auto dialogs = harness->prompts.callsOf(Kind::OpenFile);
+        QCOMPARE(dialogs.size(), 1);
+        QVERIFY(dialogs.first().file.mayBeNew);
+        QCOMPARE(status(*harness), QStringLiteral("3 Tables and 13 Rows Copied to new copy.db"));
+        test::SqliteFixture copied(QString(), QStringLiteral("unused.db"));
+        const QString open = QStringLiteral(".open '") + target + QStringLiteral("'\n");
+        QCOMPARE(copied
+                     .run(open + QStringLiteral("select sql from sqlite_master where name = "
+                                                "'It''s data';"))
+                     .trimmed(),
+                 QStringLiteral("CREATE TABLE \"It's data\" (Id INTEGER, \"say \"\"hi\"\"\" TEXT, "
+                                "Born DATE, Seen DATETIME, Picture BLOB, Price REAL, Ok "
+                                "BOOLEAN, Ratio REAL)"));
+        QCOMPARE(copied
+                     .run(open +
+                          QStringLiteral("select quote(Id), quote(\"say \"\"hi\"\"\"), quote(Born),"
+                                         " quote(Seen), quote(Picture), quote(Price), quote(Ok),"
+                                         " quote(Ratio) from \"It's data\" order by Id;"))
+                     .trimmed(),
+                 QStringLiteral("1|'O''Brien'|'2020-02-29'|'2024-03-05 10:11:12'|X'00FF10'|12.5|"
+                                "1|0.25\n2|NULL|NULL|NULL|NULL|NULL|NULL|NULL"));
+        QCOMPARE(copied.run(open + QStringLiteral("select count(*), min(n), max(n) from Numbers;"))
+                     .trimmed(),
+                 QStringLiteral("10|1|10"));
+    }
+
+    void startsAtTheCurrentEntry() {
+        auto harness = connected();
+        const QString target = source_->folder() + QStringLiteral("/part.db");
+        copy(*harness, {"It's data", "Numbers", "Other"}, QStringLiteral("Numbers"), target);
+        QCOMPARE(status(*harness), QStringLiteral("2 Tables and 11 Rows Copied to part.db"));
+        test::SqliteFixture copied(QString(), QStringLiteral("unused.db"));
+        QCOMPARE(copied
+                     .run(QStringLiteral(".open '") + target +
+                          QStringLiteral("'\nselect group_concat(name) from sqlite_master;"))
+                     .trimmed(),
+                 QStringLiteral("Numbers,Other"));
+        QCOMPARE(harness->ui().lsTable->currentItem()->text(), QStringLiteral("Other"));
+    }
+
+    void addsToAnExistingFileAndKeepsTablesWithOtherColumns() {
+        test::SqliteFixture target(
+            QStringLiteral("create table Numbers (N integer);"
+                           "insert into Numbers values (100);"
+                           "create table Other (a integer, b text);"
+                           "insert into Other values (1, 'kept');"));
+        auto harness = connected();
+        copy(*harness, {"Numbers", "Other"}, QStringLiteral("Numbers"), target.path());
+
+        const auto messages = harness->prompts.callsOf(Kind::Message);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().title, QStringLiteral("Copy Tables"));
+        QVERIFY2(messages.first().text.contains(QLatin1String("The table Other of test.db")),
+                 qPrintable(messages.first().text));
+        QCOMPARE(status(*harness), QStringLiteral("1 Tables and 10 Rows Copied to test.db"));
+        QCOMPARE(target
+                     .run(QStringLiteral("select count(*), max(N) from Numbers;"
+                                         "select * from Other;"))
+                     .trimmed(),
+                 QStringLiteral("11|100\n1|kept"));
+    }
+
+    void stopsAtAFailureAndNamesTheTable() {
+        test::SqliteFixture target(QStringLiteral("create view Numbers as select 1 as n;"));
+        auto harness = connected();
+        copy(*harness, {"Numbers", "Other"}, QStringLiteral("Numbers"), target.path());
+
+        const auto messages = harness->prompts.callsOf(Kind::Message);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().text.startsWith(
+                     QLatin1String("Copying the table Numbers failed:\r\n")),
+                 qPrintable(messages.first().text));
+        QVERIFY(messages.first().text.contains(QLatin1String("view")));
+        QCOMPARE(messages.first().icon, platform::MessageIcon::Exclamation);
+        QCOMPARE(status(*harness), QStringLiteral("0 Tables and 0 Rows Copied to test.db"));
+        QCOMPARE(target.run(QStringLiteral("select count(*) from sqlite_master;")).trimmed(),
+                 QStringLiteral("1"));
+    }
+
+    void refusesFilesItCannotWrite_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Access file") << "access"
+                                     << "Access files can be read but not written here";
+        QTest::newRow("text file") << "text"
+                                   << "is no SQLite database";
+        QTest::newRow("the source itself") << "source"
+                                           << "the database they come from";
+    }
+    void refusesFilesItCannotWrite() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QString target = source_->folder() + QStringLiteral("/target");
+        if (kind == QLatin1String("access")) {
+            const QString nwind = test::accessFixture(QStringLiteral("nwind.mdb"));
+            if (nwind.isEmpty()) {
+                QSKIP("the Access sample files (../shared/fixtures) are absent");
+            }
+            target += QStringLiteral(".mdb");
+            QVERIFY(QFile::copy(nwind, target));
+        } else if (kind == QLatin1String("text")) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Id,Name\n1,Ann\n");
+        } else {
+            target = source_->path();
+        }
+        const QByteArray before = fileHash(target);
+        auto harness = connected();
+        copy(*harness, {"Numbers"}, QStringLiteral("Numbers"), target);
+
+        const auto messages = harness->prompts.callsOf(Kind::Message);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().text.contains(message), qPrintable(messages.first().text));
+        QCOMPARE(messages.first().icon, platform::MessageIcon::Exclamation);
+        QCOMPARE(fileHash(target), before);
+        QCOMPARE(status(*harness), QStringLiteral("before"));
+    }
+
+    void doesNothingWhenTheDialogIsCancelled() {
+        auto harness = connected();
+        harness->selectTables({"Numbers"});
+        harness->prompts.answerOpenFile(std::nullopt);
+        harness->window.ShowStatus(QStringLiteral("before"));
+        harness->ui().cdCopyTables->click();
+        QVERIFY(harness->prompts.callsOf(Kind::Message).isEmpty());
+        QCOMPARE(status(*harness), QStringLiteral("before"));
+    }
+};
+
+TABRIX_TEST_MAIN(TestTableCopy)
+#include "tst_tablecopy.moc"
