@@ -24,6 +24,7 @@ public:
     void beep() override {}
     void showText(const QString&, const QString&) override {}
     std::optional<platform::ConnectionChoice> chooseConnection() override { return {}; }
+    int showDialog(QDialog&) override { return 0; }
 };
 
 }  // namespace tabrix::bench
