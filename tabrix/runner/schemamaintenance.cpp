@@ -111,7 +111,8 @@ void SchemaMaintenance::CdDropObject_Click() {
     walkTables(0, [&](int row) {
         const browser::CatalogEntry entry = browser_.tableEntry(row);
         services_.ShowProgress(QStringLiteral("Removing Table/View  ") + entry.name);
-        const db::Result result = state_.cnMain->execute(dropObjectStatement(entry, kind));
+        const db::Result result =
+            services_.runStatement(*state_.cnMain, dropObjectStatement(entry, kind));
         if (!result.ok()) {
             failure = result.error;
             return false;
@@ -144,7 +145,7 @@ void SchemaMaintenance::cdEmptyTable_Click() {
         const browser::CatalogEntry entry = browser_.tableEntry(row);
         services_.ShowProgress(QStringLiteral("Deleting Table Records ") + entry.name);
         const QString statement = emptyTableStatement(entry, kind);
-        const db::Result result = state_.cnMain->execute(statement);
+        const db::Result result = services_.runStatement(*state_.cnMain, statement);
         if (!result.ok()) {
             failure = result.error;
             return false;
@@ -172,7 +173,7 @@ bool SchemaMaintenance::runInOneTransaction(const QStringList& statements, QStri
     }
     for (const QString& statement : statements) {
         *sent << statement;
-        const db::Result result = connection.execute(statement);
+        const db::Result result = services_.runStatement(connection, statement);
         if (!result.ok()) {
             showError(result.error);
             return false;
@@ -314,8 +315,8 @@ void SchemaMaintenance::copyTablesInto(const QString& path) {
     qsizetype rows = 0;
     walkTables(qMax(0, ui_.lsTable->currentRow()), [&](int row) {
         const browser::CatalogEntry entry = browser_.tableEntry(row);
-        const db::Result read =
-            state_.cnMain->execute(firstRowsStatement(browser_.tableSql(row), state_.giDbKind));
+        const db::Result read = services_.runStatement(
+            *state_.cnMain, firstRowsStatement(browser_.tableSql(row), state_.giDbKind));
         if (!read.ok() || !read.hasRows()) {
             const db::DbError failure =
                 read.ok() ? db::DbError::fromTabrix(QStringLiteral("It gave no rows."))
