@@ -1,5 +1,7 @@
 #include "transfer/importer.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 #include "db/connection.h"
@@ -10,8 +12,8 @@ namespace tabrix::transfer {
 
 namespace {
 
-// Long enough that commits cost little, short enough that a failed commit loses little.
-constexpr qint64 kCommitEveryMsecs = 500;
+// Long enough that commits cost little; a failed commit refuses the lines since the last.
+constexpr qint64 kCommitEveryMsecs = 1000;
 
 const QString kNulRefusal = QStringLiteral("The line holds a NUL character.");
 
@@ -69,15 +71,23 @@ ImportOutcome Importer::run(DelimitedFileReader& reader) {
         sinceCommit_.start();
     }
     QList<Line> group;
-    group.reserve(kGroupLines);
     for (;;) {
+        // The group in hand may be kept until the next commit: the next is a list of its own.
+        group = QList<Line>();
+        group.reserve(kGroupLines);
         const bool more = readGroup(reader, group);
+        paneText_.clear();
         if (plan_.runInsert) {
             write(group);
         } else {
             buildOnly(group);
         }
-        appendSql(group);
+        if (!paneText_.isEmpty()) {
+            sink_.appendSql(paneText_);
+        }
+        if (longTransaction_) {
+            uncommitted_ << group;
+        }
         commitIfDue(!more);
         if (!more) {
             break;
@@ -97,24 +107,23 @@ ImportOutcome Importer::run(DelimitedFileReader& reader) {
 
 // The next lines, refusing those that can have no statement; false when the file has ended.
 bool Importer::readGroup(DelimitedFileReader& reader, QList<Line>& group) {
-    group.clear();
     QString text;
     while (group.size() < kGroupLines) {
         if (!reader.readLine(text)) {
             if (!reader.error().isEmpty()) {
-                refuse(++outcome_.lines, {}, -1, reader.error());
+                refuse(Line{++outcome_.lines, {}, -1},
+                       QStringLiteral("The rest of the file could not be read: ") + reader.error(),
+                       false);
             }
             return false;
         }
-        Line line;
-        line.number = ++outcome_.lines;
-        line.fields = splitFields(text);
+        Line line{++outcome_.lines, splitFields(text), -1};
         line.last = lastUsedIndex(plan_.columns, line.fields);
         const QString refusal = refusalBeforeWriting(text, line.last);
         if (refusal.isEmpty()) {
             group << std::move(line);
         } else {
-            refuse(line.number, line.fields, line.last, refusal);
+            refuse(line, refusal, false);
         }
     }
     return true;
@@ -140,19 +149,21 @@ const QString& Importer::head(qsizetype last) {
     return made;
 }
 
-void Importer::build(Line& line, const KeyCounter& keys) {
-    line.quoted = line.fields;
-    line.row = insertRow(plan_.columns, line.quoted, keys.keys(), line.last);
+void Importer::appendPaneEntry(const Line& line, const KeyCounter& keys) {
+    if (plan_.buildSql) {
+        transfer::appendPaneEntry(paneText_, head(line.last), plan_.columns, line.fields,
+                                  keys.keys(), line.last);
+    }
 }
 
-void Importer::buildOnly(QList<Line>& group) {
-    for (Line& line : group) {
-        build(line, keys_);
+void Importer::buildOnly(const QList<Line>& group) {
+    for (const Line& line : group) {
+        appendPaneEntry(line, keys_);
         keys_.spend(line.last);
     }
 }
 
-void Importer::write(QList<Line>& group) {
+void Importer::write(const QList<Line>& group) {
     // Lines in a row that use the same columns share a head, and go as one statement.
     qsizetype from = 0;
     for (qsizetype i = 1; i <= group.size(); ++i) {
@@ -163,34 +174,42 @@ void Importer::write(QList<Line>& group) {
     }
 }
 
-void Importer::writeTogether(QList<Line>& group, qsizetype from, qsizetype to) {
+void Importer::writeTogether(const QList<Line>& group, qsizetype from, qsizetype to) {
     if (to - from < 2 || !multiRow_) {
         for (qsizetype i = from; i < to; ++i) {
-            writeAlone(group[i]);
+            writeAlone(group.at(i));
         }
         return;
     }
+    const KeyCounter before = keys_;
     KeyCounter keys = keys_;
-    QStringList rows;
-    rows.reserve(to - from);
+    statement_.resize(0);
+    statement_ += head(group.at(from).last);
     for (qsizetype i = from; i < to; ++i) {
-        build(group[i], keys);
-        keys.spend(group.at(i).last);
-        rows << group.at(i).row;
-    }
-    QString error;
-    if (execute(multiRowInsert(head(group.at(from).last), rows), &error)) {
-        keys_ = keys;
-        for (qsizetype i = from; i < to; ++i) {
-            written(group.at(i));
+        if (i > from) {
+            statement_ += QLatin1Char(',');
         }
+        const Line& line = group.at(i);
+        appendInsertRow(statement_, plan_.columns, line.fields, keys.keys(), line.last);
+        keys.spend(line.last);
+    }
+    statement_ += QLatin1Char(';');
+    QString error;
+    if (execute(statement_, &error)) {
+        keys = before;
+        for (qsizetype i = from; i < to; ++i) {
+            const Line& line = group.at(i);
+            appendPaneEntry(line, keys);
+            keys.spend(line.last);
+        }
+        keys_ = keys;
         return;
     }
     // Nothing of the statement was written: each line goes again on its own, its keys counted
     // from the last line that was written.
     bool allWritten = true;
     for (qsizetype i = from; i < to; ++i) {
-        allWritten = writeAlone(group[i]) && allWritten;
+        allWritten = writeAlone(group.at(i)) && allWritten;
     }
     // Every line alone was fine where all of them together were not: the DBMS does not take
     // several rows in one statement.
@@ -199,15 +218,18 @@ void Importer::writeTogether(QList<Line>& group, qsizetype from, qsizetype to) {
     }
 }
 
-bool Importer::writeAlone(Line& line) {
-    build(line, keys_);
+bool Importer::writeAlone(const Line& line) {
+    statement_.resize(0);
+    statement_ += head(line.last);
+    appendInsertRow(statement_, plan_.columns, line.fields, keys_.keys(), line.last);
+    statement_ += QStringLiteral(";\r\n");
+    appendPaneEntry(line, keys_);
     QString error;
-    if (!execute(head(line.last) + line.row + QStringLiteral(";\r\n"), &error)) {
-        refuse(line.number, line.quoted, line.last, error);
+    if (!execute(statement_, &error)) {
+        refuse(line, error);
         return false;
     }
     keys_.spend(line.last);
-    written(line);
     return true;
 }
 
@@ -229,26 +251,13 @@ bool Importer::execute(const QString& sql, QString* error) {
     return ok;
 }
 
-void Importer::written(const Line& line) {
-    if (longTransaction_) {
-        uncommitted_ << Line{line.number, {}, line.quoted, line.last, {}};
+void Importer::refuse(const Line& line, const QString& error, bool stated) {
+    // The record shows the fields as the line's statement has them.
+    QStringList fields = line.fields;
+    if (stated) {
+        quoteValueFields(plan_.columns, fields, line.last);
     }
-}
-
-void Importer::refuse(qint64 number, const QStringList& fields, qsizetype last,
-                      const QString& error) {
-    outcome_.refused << RefusedLine{number, refusedRecord(fields, last, error), error};
-}
-
-void Importer::appendSql(const QList<Line>& group) {
-    if (!plan_.buildSql || group.isEmpty()) {
-        return;
-    }
-    paneText_.clear();
-    for (const Line& line : group) {
-        LineInsert{head(line.last), line.row}.appendPaneEntry(paneText_);
-    }
-    sink_.appendSql(paneText_);
+    outcome_.refused << RefusedLine{line.number, refusedRecord(fields, line.last, error), error};
 }
 
 void Importer::commitIfDue(bool now) {
@@ -259,11 +268,21 @@ void Importer::commitIfDue(bool now) {
         const QString error =
             QStringLiteral("The database did not keep the line: ") + transaction_->error().message;
         transaction_->rollback();
-        for (const Line& line : uncommitted_) {
-            refuse(line.number, line.quoted, line.last, error);
+        // Every line since the last commit that was not refused already.
+        QSet<qint64> refused;
+        for (qsizetype i = refusedAtCommit_; i < outcome_.refused.size(); ++i) {
+            refused.insert(outcome_.refused.at(i).lineNumber);
+        }
+        for (const QList<Line>& group : std::as_const(uncommitted_)) {
+            for (const Line& line : group) {
+                if (!refused.contains(line.number)) {
+                    refuse(line, error);
+                }
+            }
         }
     }
     uncommitted_.clear();
+    refusedAtCommit_ = outcome_.refused.size();
     sinceCommit_.restart();
 }
 

@@ -53,7 +53,7 @@ public:
 // connection. Lines are sent in groups, the rows of lines that share a column list as one
 // statement; a statement the database refuses is sent again line by line, so that a refused
 // line costs only itself. Where a refusal spares the transaction (SQLite), one transaction
-// takes the statements of about half a second; elsewhere each statement is a transaction of
+// takes the statements of about a second; elsewhere each statement is a transaction of
 // its own, so that a refusal, and whatever the driver does about it, loses nothing else.
 class Importer {
 public:
@@ -66,30 +66,27 @@ public:
     ImportOutcome run(DelimitedFileReader& reader);
 
     // How many lines go in one group; the last group of a file may be shorter.
-    static constexpr qsizetype kGroupLines = 500;
+    static constexpr qsizetype kGroupLines = 1000;
 
 private:
     struct Line {
         qint64 number = 0;
         QStringList fields;  // as read
-        QStringList quoted;  // as the statement left them: quotes of the values doubled
         qsizetype last = -1;
-        QString row;
     };
 
     void startKeys();
     bool readGroup(DelimitedFileReader& reader, QList<Line>& group);
     QString refusalBeforeWriting(const QString& text, qsizetype last) const;
     const QString& head(qsizetype last);
-    void build(Line& line, const KeyCounter& keys);
-    void buildOnly(QList<Line>& group);
-    void write(QList<Line>& group);
-    void writeTogether(QList<Line>& group, qsizetype from, qsizetype to);
-    bool writeAlone(Line& line);
+    void buildOnly(const QList<Line>& group);
+    void write(const QList<Line>& group);
+    void writeTogether(const QList<Line>& group, qsizetype from, qsizetype to);
+    bool writeAlone(const Line& line);
     bool execute(const QString& sql, QString* error);
-    void written(const Line& line);
-    void refuse(qint64 number, const QStringList& fields, qsizetype last, const QString& error);
-    void appendSql(const QList<Line>& group);
+    void appendPaneEntry(const Line& line, const KeyCounter& keys);
+    // `stated`: the line had a statement, whose values have their quotes doubled.
+    void refuse(const Line& line, const QString& error, bool stated = true);
     void commitIfDue(bool now);
 
     ImportPlan plan_;
@@ -102,8 +99,12 @@ private:
     bool longTransaction_ = false;  // else each statement commits or rolls back on its own
     bool multiRow_ = true;
     QElapsedTimer sinceCommit_;
-    QList<Line> uncommitted_;  // written since the last commit, should the commit fail
-    QString paneText_;
+    // The groups since the last commit, and how many lines had been refused at it: should
+    // the commit fail, the lines written since are refused.
+    QList<QList<Line>> uncommitted_;
+    qsizetype refusedAtCommit_ = 0;
+    QString statement_;
+    QString paneText_;  // of the group in hand
     ImportOutcome outcome_;
 };
 

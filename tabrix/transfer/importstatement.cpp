@@ -23,10 +23,28 @@ bool commaAfter(const ImportColumns& columns, qsizetype j, qsizetype last) {
     return !(j + 1 == last && columns.at(last).role == ImportColumn::Role::Skipped);
 }
 
-QString valueLiteral(QString& field) {
-    QString value = templates::QuoteSqlText(field);
-    value.replace(QLatin1Char('~'), kCrLf);
-    return QLatin1Char('\'') + value + QLatin1Char('\'');
+// The literal of a field: blanks at both ends dropped, single quotes doubled, "~" a line
+// break, all between single quotes.
+void appendValueLiteral(QString& text, const QString& field) {
+    QStringView value(field);
+    while (!value.isEmpty() && value.front() == QLatin1Char(' ')) {
+        value = value.sliced(1);
+    }
+    while (!value.isEmpty() && value.back() == QLatin1Char(' ')) {
+        value.chop(1);
+    }
+    text += QLatin1Char('\'');
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('~')) {
+            text += value.sliced(start, i - start);
+            text += c == QLatin1Char('~') ? QStringView(kCrLf) : QStringView(u"''");
+            start = i + 1;
+        }
+    }
+    text += value.sliced(start);
+    text += QLatin1Char('\'');
 }
 
 }  // namespace
@@ -70,16 +88,6 @@ QString LineInsert::statement() const {
     return head + row + QLatin1Char(';') + kCrLf;
 }
 
-void LineInsert::appendPaneEntry(QString& pane) const {
-    pane += kCrLf;
-    pane += head;
-    pane += row;
-    pane += QLatin1Char(';');
-    pane += kCrLf;
-    pane += kCrLf;
-    pane += kSkipName;
-}
-
 QString insertHead(const QString& table, const ImportColumns& columns, qsizetype last) {
     QString head = QStringLiteral("INSERT into ") + table + QStringLiteral(" (");
     for (qsizetype j = 0; j <= last; ++j) {
@@ -94,45 +102,52 @@ QString insertHead(const QString& table, const ImportColumns& columns, qsizetype
     return head + QStringLiteral(") VALUES ");
 }
 
-QString insertRow(const ImportColumns& columns, QStringList& fields, const QList<qint64>& keys,
-                  qsizetype last) {
-    QString row = QStringLiteral("(");
+void appendInsertRow(QString& text, const ImportColumns& columns, const QStringList& fields,
+                     const QList<qint64>& keys, qsizetype last) {
+    text += QLatin1Char('(');
     for (qsizetype j = 0; j <= last; ++j) {
         const ImportColumn& column = columns.at(j);
         if (column.role == ImportColumn::Role::Skipped) {
             continue;
         }
-        row += column.role == ImportColumn::Role::Key ? QString::number(keys.at(j))
-                                                      : valueLiteral(fields[j]);
+        if (column.role == ImportColumn::Role::Key) {
+            text += QString::number(keys.at(j));
+        } else {
+            appendValueLiteral(text, fields.at(j));
+        }
         if (commaAfter(columns, j, last)) {
-            row += QLatin1Char(',');
+            text += QLatin1Char(',');
         }
     }
-    return row + QLatin1Char(')');
+    text += QLatin1Char(')');
+}
+
+void quoteValueFields(const ImportColumns& columns, QStringList& fields, qsizetype last) {
+    for (qsizetype j = 0; j <= last; ++j) {
+        if (columns.at(j).role == ImportColumn::Role::Value) {
+            templates::QuoteSqlText(fields[j]);
+        }
+    }
+}
+
+void appendPaneEntry(QString& pane, const QString& head, const ImportColumns& columns,
+                     const QStringList& fields, const QList<qint64>& keys, qsizetype last) {
+    pane += kCrLf;
+    pane += head;
+    appendInsertRow(pane, columns, fields, keys, last);
+    pane += QLatin1Char(';');
+    pane += kCrLf;
+    pane += kCrLf;
+    pane += kSkipName;
 }
 
 LineInsert lineInsert(const QString& table, const ImportColumns& columns, QStringList& fields,
                       const QList<qint64>& keys) {
     const qsizetype last = lastUsedIndex(columns, fields);
-    return {insertHead(table, columns, last), insertRow(columns, fields, keys, last)};
-}
-
-QString multiRowInsert(const QString& head, const QStringList& rows) {
-    qsizetype size = head.size() + 1;
-    for (const QString& row : rows) {
-        size += row.size() + 1;
-    }
-    QString statement;
-    statement.reserve(size);
-    statement += head;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i > 0) {
-            statement += QLatin1Char(',');
-        }
-        statement += rows.at(i);
-    }
-    statement += QLatin1Char(';');
-    return statement;
+    LineInsert insert{insertHead(table, columns, last), {}};
+    appendInsertRow(insert.row, columns, fields, keys, last);
+    quoteValueFields(columns, fields, last);
+    return insert;
 }
 
 QString refusedRecord(const QStringList& fields, qsizetype lastIndex, const QString& error) {

@@ -39,8 +39,6 @@ struct LineInsert {
 
     // The line's own statement: head, row, ";" and CR LF.
     QString statement() const;
-    // Appends what "Build Sql" writes for the line: CR LF, the statement, CR LF and "**".
-    void appendPaneEntry(QString& pane) const;
 };
 
 // The INSERT of a line into `table` (written as given). `keys` holds the key of each key
@@ -48,12 +46,16 @@ struct LineInsert {
 // in `fields`, as a refused line's record shows them.
 LineInsert lineInsert(const QString& table, const ImportColumns& columns, QStringList& fields,
                       const QList<qint64>& keys);
-// The two parts on their own, for a line that uses the columns up to `last`.
+// The parts on their own, for a line that uses the columns up to `last`; the row is appended
+// to `text`, and the fields stay as they are.
 QString insertHead(const QString& table, const ImportColumns& columns, qsizetype last);
-QString insertRow(const ImportColumns& columns, QStringList& fields, const QList<qint64>& keys,
-                  qsizetype last);
-// One statement writing the rows of lines that share one head.
-QString multiRowInsert(const QString& head, const QStringList& rows);
+void appendInsertRow(QString& text, const ImportColumns& columns, const QStringList& fields,
+                     const QList<qint64>& keys, qsizetype last);
+// Doubles the single quotes of the fields that become values, in place.
+void quoteValueFields(const ImportColumns& columns, QStringList& fields, qsizetype last);
+// Appends what "Build Sql" writes for a line: CR LF, its statement, CR LF and "**".
+void appendPaneEntry(QString& pane, const QString& head, const ImportColumns& columns,
+                     const QStringList& fields, const QList<qint64>& keys, qsizetype last);
 
 // What the list of refused lines shows of a line: field 0, a tab, field 1, a tab and the
 // error when the line used two columns or more; field 0 alone when it used one; nothing when

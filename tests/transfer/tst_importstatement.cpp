@@ -148,12 +148,6 @@ private slots:
         QCOMPARE(transfer::splitFields(line), fields);
     }
 
-    void joinsRowsOfOneHead() {
-        QCOMPARE(transfer::multiRowInsert(QStringLiteral("INSERT into T (a) VALUES "),
-                                          {QStringLiteral("('1')"), QStringLiteral("('2')")}),
-                 QStringLiteral("INSERT into T (a) VALUES ('1'),('2');"));
-    }
-
     void writesTheRecordOfARefusedLine_data() {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("line");
