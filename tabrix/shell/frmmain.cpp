@@ -23,6 +23,7 @@
 #include "shell/statuspanels.h"
 #include "templates/codetemplates.h"
 #include "transfer/columnlisteditor.h"
+#include "transfer/datatransfer.h"
 #include "ui_frmmain.h"
 
 namespace tabrix::shell {
@@ -81,12 +82,14 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     runner_ = std::make_unique<runner::StatementRunner>(state_, *ui_, *this, *resultView_,
                                                         *browser_, *builders_);
     templates_ = std::make_unique<templates::CodeTemplates>(state_, *ui_, *this, *resultView_);
+    dataTransfer_ = std::make_unique<transfer::DataTransfer>(state_, *ui_, *this, *browser_);
     wireConnection();
     wireBrowser();
     wireColumnList();
     wireCodeTools();
     wireRunner();
     wireTemplates();
+    wireDataTransfer();
     connect(ui_->chRunatStart, &QCheckBox::toggled, this, &frmMain::chRunatStart_Click);
     connect(ui_->cdExit, &QPushButton::clicked, this, &QWidget::close);
     qApp->installEventFilter(this);
@@ -197,6 +200,16 @@ void frmMain::wireTemplates() {
             &CodeTemplates::lstTemplates_SelectionChanged);
     connect(ui_->lstTemplates, &QListWidget::itemClicked, templates_.get(),
             &CodeTemplates::lstTemplates_ItemClicked);
+}
+
+void frmMain::wireDataTransfer() {
+    using transfer::DataTransfer;
+    connect(ui_->cdDTLocate, &QPushButton::clicked, dataTransfer_.get(),
+            &DataTransfer::cdDTLocate_Click);
+    connect(ui_->cdDtProcess, &QPushButton::clicked, dataTransfer_.get(),
+            &DataTransfer::cdDtProcess_Click);
+    connect(ui_->cdDtStop, &QPushButton::clicked, dataTransfer_.get(),
+            &DataTransfer::cdDtStop_Click);
 }
 
 void frmMain::Form_Load() {

@@ -20,7 +20,8 @@ class StatementBuilders;
 }  // namespace tabrix::browser
 namespace tabrix::transfer {
 class ColumnListEditor;
-}
+class DataTransfer;
+}  // namespace tabrix::transfer
 namespace tabrix::formcode {
 class FormBinding;
 }
@@ -83,6 +84,7 @@ private:
     void wireCodeTools();
     void wireRunner();
     void wireTemplates();
+    void wireDataTransfer();
     bool handleWindowKey(QKeyEvent* event);
     void chRunatStart_Click();
     void rebuildTableListSoon();
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<runner::ResultView> resultView_;
     std::unique_ptr<runner::StatementRunner> runner_;
     std::unique_ptr<templates::CodeTemplates> templates_;
+    std::unique_ptr<transfer::DataTransfer> dataTransfer_;
     bool rebuildPending_ = false;
 };
 
