@@ -13,7 +13,7 @@ namespace tabrix::transfer {
 namespace {
 
 // Long enough that commits cost little; a failed commit refuses the lines since the last.
-constexpr qint64 kCommitEveryMsecs = 1000;
+constexpr qint64 kCommitEveryMsecs = 500;
 
 const QString kNulRefusal = QStringLiteral("The line holds a NUL character.");
 

@@ -53,7 +53,7 @@ public:
 // connection. Lines are sent in groups, the rows of lines that share a column list as one
 // statement; a statement the database refuses is sent again line by line, so that a refused
 // line costs only itself. Where a refusal spares the transaction (SQLite), one transaction
-// takes the statements of about a second; elsewhere each statement is a transaction of
+// takes the statements of about half a second; elsewhere each statement is a transaction of
 // its own, so that a refusal, and whatever the driver does about it, loses nothing else.
 class Importer {
 public:
