@@ -1,64 +1,61 @@
 #include "db/transaction.h"
 
 #include "db/connection.h"
-#include "db/odbchandles.h"
 
 namespace tabrix::db {
 
 namespace {
 
-SQLRETURN setAutocommit(SQLHDBC connection, bool on) {
-    return SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT,
-                             reinterpret_cast<SQLPOINTER>(
-                                 static_cast<SQLULEN>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
-                             SQL_IS_UINTEGER);
+bool setAutocommit(SQLHDBC handle, SQLULEN mode) {
+    return SQL_SUCCEEDED(
+        SQLSetConnectAttr(handle, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(mode), 0));
 }
 
 }  // namespace
 
 Transaction::Transaction(const Connection& connection) : connection_(connection) {
-    if (SQL_SUCCEEDED(setAutocommit(connection_.handle(), false))) {
-        open_ = true;
-    } else {
+    if (!connection_.isOpen()) {
+        error_ = DbError::fromTabrix(QStringLiteral("The connection is not open."));
+        return;
+    }
+    active_ = setAutocommit(connection_.handle(), SQL_AUTOCOMMIT_OFF);
+    if (!active_) {
         error_ = detail::diagnostics(SQL_HANDLE_DBC, connection_.handle());
-        if (!error_.isError()) {
-            error_ = DbError::make(QStringLiteral("HYC00"),
-                                   QStringLiteral("The driver cannot run a transaction."));
-        }
     }
 }
 
 Transaction::~Transaction() {
-    end(false);
+    if (active_) {
+        end(SQL_ROLLBACK);
+        setAutocommit(connection_.handle(), SQL_AUTOCOMMIT_ON);
+    }
+}
+
+bool Transaction::end(short completion) {
+    if (!active_) {
+        return false;
+    }
+    if (SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, connection_.handle(), completion))) {
+        return true;
+    }
+    error_ = detail::diagnostics(SQL_HANDLE_DBC, connection_.handle());
+    if (!error_.isError()) {
+        error_ = DbError::make(QStringLiteral("HY000"),
+                               QStringLiteral("The driver could not end the transaction."));
+    }
+    return false;
 }
 
 bool Transaction::commit() {
-    if (!open_) {
-        return false;
-    }
-    end(true);
-    return !error_.isError();
+    return end(SQL_COMMIT);
 }
 
-void Transaction::end(bool keep) {
-    if (!open_) {
-        return;
-    }
-    open_ = false;
-    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, connection_.handle(),
-                                    static_cast<SQLSMALLINT>(keep ? SQL_COMMIT : SQL_ROLLBACK));
-    if (!SQL_SUCCEEDED(rc)) {
-        error_ = detail::diagnostics(SQL_HANDLE_DBC, connection_.handle());
-        if (!error_.isError()) {
-            error_ = DbError::make(QStringLiteral("HY000"),
-                                   QStringLiteral("The transaction could not be ended."));
-        }
-        if (keep) {
-            // What did not commit must not linger for the next statement to commit.
-            SQLEndTran(SQL_HANDLE_DBC, connection_.handle(), SQL_ROLLBACK);
-        }
-    }
-    setAutocommit(connection_.handle(), true);
+bool Transaction::rollback() {
+    return end(SQL_ROLLBACK);
+}
+
+bool Transaction::refusalSparesTransaction(const Connection& connection) {
+    return connection.family() == DriverFamily::Sqlite;
 }
 
 }  // namespace tabrix::db

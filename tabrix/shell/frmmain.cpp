@@ -31,6 +31,7 @@
 #include "shell/traycontrol.h"
 #include "templates/codetemplates.h"
 #include "transfer/columnlisteditor.h"
+#include "transfer/datatransfer.h"
 #include "ui_frmmain.h"
 
 namespace tabrix::shell {
@@ -102,6 +103,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     outputPane_ = std::make_unique<panetools::OutputPane>(*ui_, *this);
     gridCopy_ = std::make_unique<runner::GridCopy>(*ui_->dg_Main, resultView_->model());
     schema_ = std::make_unique<runner::SchemaMaintenance>(state_, *ui_, *this, *runner_, *browser_);
+    dataTransfer_ = std::make_unique<transfer::DataTransfer>(state_, *ui_, *this, *browser_);
     wireConnection();
     wireBrowser();
     wireColumnList();
@@ -112,6 +114,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     wireTray();
     wireOutputPane();
     wireSchemaMaintenance();
+    wireDataTransfer();
     connect(ui_->chRunatStart, &QCheckBox::toggled, this, &frmMain::chRunatStart_Click);
     connect(ui_->cdExit, &QPushButton::clicked, this, &QWidget::close);
     qApp->installEventFilter(this);
@@ -261,6 +264,16 @@ void frmMain::wireSchemaMaintenance() {
             &SchemaMaintenance::cdObjDefn_Click);
     connect(ui_->cdCopyTables, &QPushButton::clicked, schema_.get(),
             &SchemaMaintenance::cdCopyTables_Click);
+}
+
+void frmMain::wireDataTransfer() {
+    using transfer::DataTransfer;
+    connect(ui_->cdDTLocate, &QPushButton::clicked, dataTransfer_.get(),
+            &DataTransfer::cdDTLocate_Click);
+    connect(ui_->cdDtProcess, &QPushButton::clicked, dataTransfer_.get(),
+            &DataTransfer::cdDtProcess_Click);
+    connect(ui_->cdDtStop, &QPushButton::clicked, dataTransfer_.get(),
+            &DataTransfer::cdDtStop_Click);
 }
 
 void frmMain::Form_Load() {

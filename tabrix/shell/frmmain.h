@@ -20,7 +20,8 @@ class StatementBuilders;
 }  // namespace tabrix::browser
 namespace tabrix::transfer {
 class ColumnListEditor;
-}
+class DataTransfer;
+}  // namespace tabrix::transfer
 namespace tabrix::formcode {
 class FormBinding;
 }
@@ -99,6 +100,7 @@ private:
     void wireTray();
     void wireOutputPane();
     void wireSchemaMaintenance();
+    void wireDataTransfer();
     bool handleWindowKey(QKeyEvent* event);
     bool refuseWhileRunning(QWidget* widget, QEvent* event);
     void afterStatement();
@@ -127,6 +129,7 @@ private:
     std::unique_ptr<panetools::OutputPane> outputPane_;
     std::unique_ptr<runner::GridCopy> gridCopy_;
     std::unique_ptr<runner::SchemaMaintenance> schema_;
+    std::unique_ptr<transfer::DataTransfer> dataTransfer_;
     bool rebuildPending_ = false;
     bool rebuildAfterStatement_ = false;
     bool closeAfterStatement_ = false;

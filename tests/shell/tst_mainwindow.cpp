@@ -91,6 +91,7 @@ private slots:
             {"chRunatStart", "Run on Start", "*"},
             {"cdDTLocate", "Locate..", "*"},
             {"cdDtProcess", "Process..", "*"},
+            {"cdDtStop", "Stop", "*"},
             {"chBuildSql", "Build Sql", "*"},
             {"chRunInsert", "Run Insert", "*"},
             {"Label1", "Source", ""},

@@ -1,0 +1,225 @@
+// Imports a 1,000,000-line, 5-field comma-separated file into a SQLite table from the "Data
+// Transfer" tab with "Run Insert" only, and the same file with sqlite3's own ".import --csv"
+// into a table of the same shape, in one run, each the best of three; prints both times, the
+// ratio of the rates, their processor times (steadier than the clock on a shared machine) and
+// the peak memory of both. Then the same file with "Build Sql" only, into the output pane.
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+#include "benchsupport.h"
+#include "shell/frmmain.h"
+#include "silentprompts.h"
+#include "ui_frmmain.h"
+
+using namespace tabrix;
+
+namespace {
+
+constexpr int kRounds = 3;
+
+const QString kTable = QStringLiteral(
+    "create table T(id INTEGER, name VARCHAR(40), amount DOUBLE, created DATETIME, "
+    "note VARCHAR(60));");
+
+// The fields of the benchmark's table rows, one line each, none of them quoted.
+bool writeFile(const QString& path, int lines) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    QByteArray text;
+    for (int i = 1; i <= lines; ++i) {
+        text += QByteArray::number(i) + ",Customer " + QByteArray::number(i % 977) + ',' +
+                QByteArray::number((i % 10007) * 1.25) + ",2020-09-" +
+                QByteArray::number(10 + i % 20) + " 12:26:" + QByteArray::number(10 + i % 50) +
+                ",Note number " + QByteArray::number(i) + " for order " +
+                QByteArray::number(i * 7) + "\r\n";
+        if (text.size() > (1 << 20)) {
+            file.write(text);
+            text.clear();
+        }
+    }
+    return file.write(text) >= 0;
+}
+
+QString emptyDatabase(const QString& folder, const QString& name) {
+    const QString path = QDir(folder).filePath(name);
+    bench::runProgram(QStringLiteral("sqlite3"), {path}, kTable);
+    return path;
+}
+
+qint64 rowsOf(const QString& database) {
+    return bench::runProgram(QStringLiteral("sqlite3"),
+                             {database, QStringLiteral("select count(*) from T")})
+        .trimmed()
+        .toLongLong();
+}
+
+// Resets the peak that /proc reports, so that each run shows its own.
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) {
+        clear.write("5");
+    }
+}
+
+double cpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct SqliteImport {
+    double seconds = 0;
+    double cpu = 0;
+    qint64 peakBytes = -1;
+};
+
+// Runs sqlite3's own import of the file into the database; its peak memory comes from GNU
+// time where there is one, else stays -1.
+SqliteImport sqliteImport(const QString& database, const QString& file) {
+    const QString gnuTime = QStringLiteral("/usr/bin/time");
+    const bool measured = QFileInfo::exists(gnuTime);
+    QStringList arguments{QStringLiteral("sqlite3"), database,
+                          QStringLiteral(".import --csv ") + file + QStringLiteral(" T")};
+    if (measured) {
+        arguments.prepend(QStringLiteral("%M"));
+        arguments.prepend(QStringLiteral("-f"));
+    }
+    const QString program = measured ? gnuTime : arguments.takeFirst();
+    QProcess process;
+    SqliteImport run;
+    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    run.seconds = timer.nsecsElapsed() / 1e9;
+    run.cpu = cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
+    if (measured) {
+        const QList<QByteArray> lines = process.readAllStandardError().trimmed().split('\n');
+        run.peakBytes = lines.last().trimmed().toLongLong() * 1024;
+    }
+    return run;
+}
+
+struct Run {
+    double seconds = 0;
+    double cpu = 0;
+    qint64 peakGrowth = 0;
+    int progressShown = 0;  // times pb1 moved during the run
+};
+
+Run importFrom(shell::frmMain& window, const QString& file, bool buildSql, bool runInsert) {
+    Ui::frmMain& ui = window.ui();
+    ui.txOut->clear();
+    ui.chBuildSql->setChecked(buildSql);
+    ui.chRunInsert->setChecked(runInsert);
+    ui.TxDtSource->setText(file);
+    resetPeak();
+    QCoreApplication::processEvents();
+    const qint64 before = bench::residentBytes();
+    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
+    Run run;
+    const QMetaObject::Connection counting =
+        QObject::connect(ui.pb1, &QProgressBar::valueChanged, [&run] { ++run.progressShown; });
+    QElapsedTimer timer;
+    timer.start();
+    ui.cdDtProcess->click();
+    QObject::disconnect(counting);
+    run.seconds = timer.nsecsElapsed() / 1e9;
+    run.cpu = cpuSeconds(RUSAGE_SELF) - cpuBefore;
+    run.peakGrowth = bench::peakResidentBytes() - before;
+    return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const int lines = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("lines.csv"));
+    if (!writeFile(file, lines)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return 1;
+    }
+    bench::SilentPrompts prompts;
+    shell::frmMain window(prompts, shell::StartOptions{});
+    window.show();
+    QCoreApplication::processEvents();
+    window.ui().txSelTable->setText(QStringLiteral("T"));
+    window.ui().lsSelFlds->addItems({"id", "name", "amount", "created", "note"});
+
+    // The file is read once before either side, so that neither pays for a cold cache. The
+    // machine may be shared: each side runs a few times, into a new database each time, and
+    // its best run counts.
+    bench::runProgram(QStringLiteral("wc"), {QStringLiteral("-l"), file});
+    Run insert;
+    SqliteImport sqlite;
+    for (int round = 0; round < kRounds; ++round) {
+        const QString ours = emptyDatabase(folder.path(), QStringLiteral("ours%1.db").arg(round));
+        window.state().gsConnstring = QStringLiteral("Driver=SQLite3;Database=") + ours;
+        const Run ran = importFrom(window, file, false, true);
+        if (rowsOf(ours) != lines) {
+            std::fprintf(stderr, "the import wrote %lld rows, not %d\n", rowsOf(ours), lines);
+            return 1;
+        }
+        if (round == 0 || ran.seconds < insert.seconds) {
+            insert.seconds = ran.seconds;
+            insert.cpu = ran.cpu;
+            insert.progressShown = ran.progressShown;
+        }
+        insert.peakGrowth = qMax(insert.peakGrowth, ran.peakGrowth);
+
+        const QString theirs =
+            emptyDatabase(folder.path(), QStringLiteral("theirs%1.db").arg(round));
+        const SqliteImport run = sqliteImport(theirs, file);
+        if (rowsOf(theirs) != lines) {
+            std::fprintf(stderr, "sqlite3 wrote %lld rows, not %d\n", rowsOf(theirs), lines);
+            return 1;
+        }
+        if (round == 0 || run.seconds < sqlite.seconds) {
+            sqlite.seconds = run.seconds;
+            sqlite.cpu = run.cpu;
+        }
+        sqlite.peakBytes = qMax(sqlite.peakBytes, run.peakBytes);
+    }
+
+    const Run build = importFrom(window, file, true, false);
+    const qint64 paneCharacters = window.ui().txOut->document()->characterCount();
+
+    std::printf("file: %d lines x 5 fields, %.1f MB\n", lines, QFile(file).size() / 1e6);
+    std::printf(
+        "best of %d: Run Insert only: %.3f s   sqlite3 .import: %.3f s   rate ratio: %.2f "
+        "(aim >= 0.50, target >= 0.30)\n",
+        kRounds, insert.seconds, sqlite.seconds, sqlite.seconds / insert.seconds);
+    std::printf("progress shown %d times during that run\n", insert.progressShown);
+    std::printf("processor time: Run Insert %.3f s   sqlite3 .import %.3f s   ratio %.2f\n",
+                insert.cpu, sqlite.cpu, sqlite.cpu / insert.cpu);
+    std::printf("peak memory: Run Insert %.1f MB above the window's   sqlite3 %.1f MB in all\n",
+                insert.peakGrowth / 1e6, sqlite.peakBytes / 1e6);
+    std::printf(
+        "Build Sql only: %.3f s, %.1f M characters in the pane, peak memory %.1f MB "
+        "above the window's\n",
+        build.seconds, paneCharacters / 1e6, build.peakGrowth / 1e6);
+    return 0;
+}

@@ -1,0 +1,179 @@
+#include "transfer/delimitedfile.h"
+
+#include <QDir>
+
+#include <array>
+
+namespace tabrix::transfer {
+
+namespace {
+
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// The characters of bytes 0x80 to 0x9F; the five bytes the code page leaves free keep their
+// own code, as Windows reads them.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool isContinuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Where the last, possibly unfinished, UTF-8 sequence of the bytes begins: what comes before
+// can be checked on its own.
+qsizetype completeUtf8Prefix(QByteArrayView bytes) {
+    qsizetype start = bytes.size();
+    for (int back = 0; back < 4 && start > 0; ++back) {
+        --start;
+        if (!isContinuation(bytes[start])) {
+            return static_cast<unsigned char>(bytes[start]) < 0x80 ? start + 1 : start;
+        }
+    }
+    return bytes.size();
+}
+
+}  // namespace
+
+QString encodingName(TextEncoding encoding) {
+    return encoding == TextEncoding::Utf8 ? QStringLiteral("UTF-8")
+                                          : QStringLiteral("Windows-1252");
+}
+
+QString decodeWindows1252(QByteArrayView bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        *out++ =
+            code >= 0x80 && code < 0xA0 ? QChar(kHighControls[code - 0x80]) : QChar(char16_t{code});
+    }
+    return text;
+}
+
+QString unreadableFileMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("The file \"") + QDir::toNativeSeparators(path) +
+           QStringLiteral("\" cannot be read: ") + reason;
+}
+
+LineCount CountLines(const QString& path, qsizetype chunkBytes) {
+    LineCount count;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        count.error = file.errorString();
+        return count;
+    }
+    bool validUtf8 = true;
+    QByteArray unchecked;
+    char previous = kLf;
+    QByteArray chunk(chunkBytes, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = file.read(chunk.data(), chunkBytes);
+        if (read < 0) {
+            count.error = file.errorString();
+            return count;
+        }
+        if (read == 0) {
+            break;
+        }
+        const QByteArrayView bytes(chunk.constData(), read);
+        for (const char byte : bytes) {
+            if (byte == kLf) {
+                count.lines += previous == kCr ? 0 : 1;
+            } else if (byte == kCr) {
+                ++count.lines;
+            }
+            previous = byte;
+        }
+        if (validUtf8) {
+            unchecked.append(bytes);
+            const qsizetype complete = completeUtf8Prefix(unchecked);
+            validUtf8 = QByteArrayView(unchecked).first(complete).isValidUtf8();
+            unchecked.remove(0, complete);
+        }
+    }
+    if (previous != kCr && previous != kLf) {
+        ++count.lines;
+    }
+    if (!validUtf8 || !unchecked.isValidUtf8()) {
+        count.encoding = TextEncoding::Windows1252;
+    }
+    return count;
+}
+
+DelimitedFileReader::DelimitedFileReader(const QString& path, TextEncoding encoding,
+                                         qsizetype chunkBytes)
+    : file_(path), encoding_(encoding), chunkBytes_(qMax<qsizetype>(1, chunkBytes)) {}
+
+bool DelimitedFileReader::open() {
+    if (!file_.open(QIODevice::ReadOnly)) {
+        error_ = file_.errorString();
+        return false;
+    }
+    if (encoding_ == TextEncoding::Utf8 && file_.peek(kUtf8Bom.size()) == kUtf8Bom) {
+        file_.skip(kUtf8Bom.size());
+    }
+    return true;
+}
+
+bool DelimitedFileReader::fill() {
+    if (atEnd_) {
+        return false;
+    }
+    buffer_.remove(0, position_);
+    position_ = 0;
+    const qsizetype kept = buffer_.size();
+    buffer_.resize(kept + chunkBytes_);
+    const qint64 read = file_.read(buffer_.data() + kept, chunkBytes_);
+    buffer_.resize(kept + qMax<qint64>(0, read));
+    if (read < 0) {
+        error_ = file_.errorString();
+    }
+    if (read <= 0) {
+        atEnd_ = true;
+        return false;
+    }
+    return true;
+}
+
+QString DelimitedFileReader::decode(QByteArrayView bytes) const {
+    return encoding_ == TextEncoding::Utf8 ? QString::fromUtf8(bytes) : decodeWindows1252(bytes);
+}
+
+bool DelimitedFileReader::readLine(QString& line) {
+    qsizetype scanned = position_;
+    for (;;) {
+        const char* data = buffer_.constData();
+        const qsizetype size = buffer_.size();
+        qsizetype end = scanned;
+        while (end < size && data[end] != kCr && data[end] != kLf) {
+            ++end;
+        }
+        // A CR at the end of what has been read may have its LF in the next piece.
+        const bool complete = end < size && !(data[end] == kCr && end + 1 == size && !atEnd_);
+        if (complete) {
+            line = decode(QByteArrayView(data + position_, end - position_));
+            const bool crLf = data[end] == kCr && end + 1 < size && data[end + 1] == kLf;
+            position_ = end + (crLf ? 2 : 1);
+            return true;
+        }
+        if (atEnd_) {
+            if (position_ == size) {
+                return false;
+            }
+            line = decode(QByteArrayView(data + position_, size - position_));
+            position_ = size;
+            return true;
+        }
+        const qsizetype scannedFromStart = end - position_;
+        if (!fill() && !error_.isEmpty()) {
+            return false;
+        }
+        scanned = position_ + scannedFromStart;
+    }
+}
+
+}  // namespace tabrix::transfer

@@ -1,0 +1,289 @@
+#include "transfer/importer.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+#include "db/connection.h"
+#include "db/transaction.h"
+#include "transfer/delimitedfile.h"
+
+namespace tabrix::transfer {
+
+namespace {
+
+// Long enough that commits cost little; a failed commit refuses the lines since the last.
+constexpr qint64 kCommitEveryMsecs = 500;
+
+const QString kNulRefusal = QStringLiteral("The line holds a NUL character.");
+
+}  // namespace
+
+Importer::Importer(ImportPlan plan, const db::Connection* connection, ImportSink& sink)
+    : plan_(std::move(plan)),
+      connection_(connection),
+      sink_(sink),
+      keys_(plan_.columns),
+      keyErrors_(plan_.columns.size()),
+      heads_(plan_.columns.size() + 1) {}
+
+Importer::~Importer() = default;
+
+void Importer::startKeys() {
+    for (qsizetype j = 0; j < plan_.columns.size(); ++j) {
+        const ImportColumn& column = plan_.columns.at(j);
+        if (column.role != ImportColumn::Role::Key) {
+            continue;
+        }
+        if (connection_ == nullptr) {
+            keyErrors_[j] = QStringLiteral("No database is connected to count the keys of ") +
+                            column.name + QLatin1Char('.');
+            continue;
+        }
+        const db::Result greatest = connection_->execute(
+            QStringLiteral("select max(") + column.name + QStringLiteral(") from ") + plan_.table);
+        if (!greatest.ok()) {
+            keyErrors_[j] = greatest.error.message;
+            continue;
+        }
+        const QVariant value = greatest.hasRows() && greatest.rows->rowCount() > 0
+                                   ? greatest.rows->value(0, 0)
+                                   : QVariant();
+        if (const auto first = firstKeyAfter(value)) {
+            keys_.start(j, *first);
+        } else {
+            keyErrors_[j] = QStringLiteral("The greatest value of the key column ") + column.name +
+                            QStringLiteral(" is not a whole number: ") + value.toString();
+        }
+    }
+}
+
+ImportOutcome Importer::run(DelimitedFileReader& reader) {
+    outcome_ = {};
+    startKeys();
+    if (plan_.runInsert && connection_ != nullptr) {
+        transaction_ = std::make_unique<db::Transaction>(*connection_);
+        // Without a transaction every statement commits on its own, which is as safe.
+        if (!transaction_->isActive()) {
+            transaction_.reset();
+        }
+        longTransaction_ = transaction_ && db::Transaction::refusalSparesTransaction(*connection_);
+        sinceCommit_.start();
+    }
+    QList<Line> group;
+    for (;;) {
+        // The group in hand may be kept until the next commit: the next is a list of its own.
+        group = QList<Line>();
+        group.reserve(kGroupLines);
+        const bool more = readGroup(reader, group);
+        paneText_.clear();
+        if (plan_.runInsert) {
+            write(group);
+        } else {
+            buildOnly(group);
+        }
+        if (!paneText_.isEmpty()) {
+            sink_.appendSql(paneText_);
+        }
+        if (longTransaction_) {
+            uncommitted_ << group;
+        }
+        commitIfDue(!more);
+        if (!more) {
+            break;
+        }
+        if (!sink_.keepGoing(outcome_.lines)) {
+            commitIfDue(true);
+            outcome_.stopped = true;
+            break;
+        }
+    }
+    transaction_.reset();
+    std::stable_sort(
+        outcome_.refused.begin(), outcome_.refused.end(),
+        [](const RefusedLine& a, const RefusedLine& b) { return a.lineNumber < b.lineNumber; });
+    return std::move(outcome_);
+}
+
+// The next lines, refusing those that can have no statement; false when the file has ended.
+bool Importer::readGroup(DelimitedFileReader& reader, QList<Line>& group) {
+    QString text;
+    while (group.size() < kGroupLines) {
+        if (!reader.readLine(text)) {
+            if (!reader.error().isEmpty()) {
+                refuse(Line{++outcome_.lines, {}, -1},
+                       QStringLiteral("The rest of the file could not be read: ") + reader.error(),
+                       false);
+            }
+            return false;
+        }
+        Line line{++outcome_.lines, splitFields(text), -1};
+        line.last = lastUsedIndex(plan_.columns, line.fields);
+        const QString refusal = refusalBeforeWriting(text, line.last);
+        if (refusal.isEmpty()) {
+            group << std::move(line);
+        } else {
+            refuse(line, refusal, false);
+        }
+    }
+    return true;
+}
+
+QString Importer::refusalBeforeWriting(const QString& text, qsizetype last) const {
+    if (text.contains(QChar(u'\0'))) {
+        return kNulRefusal;
+    }
+    for (qsizetype j = 0; j <= last; ++j) {
+        if (!keyErrors_.at(j).isEmpty()) {
+            return keyErrors_.at(j);
+        }
+    }
+    return {};
+}
+
+const QString& Importer::head(qsizetype last) {
+    QString& made = heads_[last + 1];
+    if (made.isEmpty()) {
+        made = insertHead(plan_.table, plan_.columns, last);
+    }
+    return made;
+}
+
+void Importer::appendPaneEntry(const Line& line, const KeyCounter& keys) {
+    if (plan_.buildSql) {
+        transfer::appendPaneEntry(paneText_, head(line.last), plan_.columns, line.fields,
+                                  keys.keys(), line.last);
+    }
+}
+
+void Importer::buildOnly(const QList<Line>& group) {
+    for (const Line& line : group) {
+        appendPaneEntry(line, keys_);
+        keys_.spend(line.last);
+    }
+}
+
+void Importer::write(const QList<Line>& group) {
+    // Lines in a row that use the same columns share a head, and go as one statement.
+    qsizetype from = 0;
+    for (qsizetype i = 1; i <= group.size(); ++i) {
+        if (i == group.size() || group.at(i).last != group.at(from).last) {
+            writeTogether(group, from, i);
+            from = i;
+        }
+    }
+}
+
+void Importer::writeTogether(const QList<Line>& group, qsizetype from, qsizetype to) {
+    if (to - from < 2 || !multiRow_) {
+        for (qsizetype i = from; i < to; ++i) {
+            writeAlone(group.at(i));
+        }
+        return;
+    }
+    const KeyCounter before = keys_;
+    KeyCounter keys = keys_;
+    statement_.resize(0);
+    statement_ += head(group.at(from).last);
+    for (qsizetype i = from; i < to; ++i) {
+        if (i > from) {
+            statement_ += QLatin1Char(',');
+        }
+        const Line& line = group.at(i);
+        appendInsertRow(statement_, plan_.columns, line.fields, keys.keys(), line.last);
+        keys.spend(line.last);
+    }
+    statement_ += QLatin1Char(';');
+    QString error;
+    if (execute(statement_, &error)) {
+        keys = before;
+        for (qsizetype i = from; i < to; ++i) {
+            const Line& line = group.at(i);
+            appendPaneEntry(line, keys);
+            keys.spend(line.last);
+        }
+        keys_ = keys;
+        return;
+    }
+    // Nothing of the statement was written: each line goes again on its own, its keys counted
+    // from the last line that was written.
+    bool allWritten = true;
+    for (qsizetype i = from; i < to; ++i) {
+        allWritten = writeAlone(group.at(i)) && allWritten;
+    }
+    // Every line alone was fine where all of them together were not: the DBMS does not take
+    // several rows in one statement.
+    if (allWritten) {
+        multiRow_ = false;
+    }
+}
+
+bool Importer::writeAlone(const Line& line) {
+    statement_.resize(0);
+    statement_ += head(line.last);
+    appendInsertRow(statement_, plan_.columns, line.fields, keys_.keys(), line.last);
+    statement_ += QStringLiteral(";\r\n");
+    appendPaneEntry(line, keys_);
+    QString error;
+    if (!execute(statement_, &error)) {
+        refuse(line, error);
+        return false;
+    }
+    keys_.spend(line.last);
+    return true;
+}
+
+bool Importer::execute(const QString& sql, QString* error) {
+    const db::Result result = connection_->execute(sql);
+    bool ok = result.ok();
+    if (!ok) {
+        *error = result.error.message;
+    }
+    if (transaction_ && !longTransaction_) {
+        if (ok && !transaction_->commit()) {
+            ok = false;
+            *error = transaction_->error().message;
+        }
+        if (!ok) {
+            transaction_->rollback();
+        }
+    }
+    return ok;
+}
+
+void Importer::refuse(const Line& line, const QString& error, bool stated) {
+    // The record shows the fields as the line's statement has them.
+    QStringList fields = line.fields;
+    if (stated) {
+        quoteValueFields(plan_.columns, fields, line.last);
+    }
+    outcome_.refused << RefusedLine{line.number, refusedRecord(fields, line.last, error), error};
+}
+
+void Importer::commitIfDue(bool now) {
+    if (!longTransaction_ || (!now && sinceCommit_.elapsed() < kCommitEveryMsecs)) {
+        return;
+    }
+    if (!transaction_->commit()) {
+        const QString error =
+            QStringLiteral("The database did not keep the line: ") + transaction_->error().message;
+        transaction_->rollback();
+        // Every line since the last commit that was not refused already.
+        QSet<qint64> refused;
+        for (qsizetype i = refusedAtCommit_; i < outcome_.refused.size(); ++i) {
+            refused.insert(outcome_.refused.at(i).lineNumber);
+        }
+        for (const QList<Line>& group : std::as_const(uncommitted_)) {
+            for (const Line& line : group) {
+                if (!refused.contains(line.number)) {
+                    refuse(line, error);
+                }
+            }
+        }
+    }
+    uncommitted_.clear();
+    refusedAtCommit_ = outcome_.refused.size();
+    sinceCommit_.restart();
+}
+
+}  // namespace tabrix::transfer

@@ -1,0 +1,198 @@
+#include "transfer/importstatement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "templates/valueliterals.h"
+
+namespace tabrix::transfer {
+
+namespace {
+
+const QString kSkipName = QStringLiteral("**");
+const QString kKeyEnding = QStringLiteral("_pkid");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// After entry j of a list that ends at `last`: a comma, unless j is the last or the only
+// entry after it is a skipped one. Two skipped entries at the end leave a comma standing.
+bool commaAfter(const ImportColumns& columns, qsizetype j, qsizetype last) {
+    if (j >= last) {
+        return false;
+    }
+    return !(j + 1 == last && columns.at(last).role == ImportColumn::Role::Skipped);
+}
+
+// The literal of a field: blanks at both ends dropped, single quotes doubled, "~" a line
+// break, all between single quotes.
+void appendValueLiteral(QString& text, const QString& field) {
+    QStringView value(field);
+    while (!value.isEmpty() && value.front() == QLatin1Char(' ')) {
+        value = value.sliced(1);
+    }
+    while (!value.isEmpty() && value.back() == QLatin1Char(' ')) {
+        value.chop(1);
+    }
+    text += QLatin1Char('\'');
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('~')) {
+            text += value.sliced(start, i - start);
+            text += c == QLatin1Char('~') ? QStringView(kCrLf) : QStringView(u"''");
+            start = i + 1;
+        }
+    }
+    text += value.sliced(start);
+    text += QLatin1Char('\'');
+}
+
+}  // namespace
+
+ImportColumns importColumns(const QStringList& names, const browser::IdentifierStyle& style) {
+    ImportColumns columns;
+    columns.reserve(names.size());
+    for (const QString& name : names) {
+        ImportColumn column;
+        if (name == kSkipName) {
+            column.role = ImportColumn::Role::Skipped;
+        } else if (name.endsWith(kKeyEnding, Qt::CaseInsensitive)) {
+            column.role = ImportColumn::Role::Key;
+            column.name = browser::sqlName(name.chopped(kKeyEnding.size()), style);
+        } else {
+            column.name = browser::sqlName(name, style);
+        }
+        columns << column;
+    }
+    return columns;
+}
+
+bool hasKeyColumn(const ImportColumns& columns) {
+    return std::any_of(columns.cbegin(), columns.cend(), [](const ImportColumn& column) {
+        return column.role == ImportColumn::Role::Key;
+    });
+}
+
+QStringList splitFields(const QString& line) {
+    if (line.isEmpty()) {
+        return {};
+    }
+    return line.split(QLatin1Char(','));
+}
+
+qsizetype lastUsedIndex(const ImportColumns& columns, const QStringList& fields) {
+    return qMin(columns.size(), fields.size()) - 1;
+}
+
+QString LineInsert::statement() const {
+    return head + row + QLatin1Char(';') + kCrLf;
+}
+
+QString insertHead(const QString& table, const ImportColumns& columns, qsizetype last) {
+    QString head = QStringLiteral("INSERT into ") + table + QStringLiteral(" (");
+    for (qsizetype j = 0; j <= last; ++j) {
+        if (columns.at(j).role == ImportColumn::Role::Skipped) {
+            continue;
+        }
+        head += columns.at(j).name;
+        if (commaAfter(columns, j, last)) {
+            head += QLatin1Char(',');
+        }
+    }
+    return head + QStringLiteral(") VALUES ");
+}
+
+void appendInsertRow(QString& text, const ImportColumns& columns, const QStringList& fields,
+                     const QList<qint64>& keys, qsizetype last) {
+    text += QLatin1Char('(');
+    for (qsizetype j = 0; j <= last; ++j) {
+        const ImportColumn& column = columns.at(j);
+        if (column.role == ImportColumn::Role::Skipped) {
+            continue;
+        }
+        if (column.role == ImportColumn::Role::Key) {
+            text += QString::number(keys.at(j));
+        } else {
+            appendValueLiteral(text, fields.at(j));
+        }
+        if (commaAfter(columns, j, last)) {
+            text += QLatin1Char(',');
+        }
+    }
+    text += QLatin1Char(')');
+}
+
+void quoteValueFields(const ImportColumns& columns, QStringList& fields, qsizetype last) {
+    for (qsizetype j = 0; j <= last; ++j) {
+        if (columns.at(j).role == ImportColumn::Role::Value) {
+            templates::QuoteSqlText(fields[j]);
+        }
+    }
+}
+
+void appendPaneEntry(QString& pane, const QString& head, const ImportColumns& columns,
+                     const QStringList& fields, const QList<qint64>& keys, qsizetype last) {
+    pane += kCrLf;
+    pane += head;
+    appendInsertRow(pane, columns, fields, keys, last);
+    pane += QLatin1Char(';');
+    pane += kCrLf;
+    pane += kCrLf;
+    pane += kSkipName;
+}
+
+LineInsert lineInsert(const QString& table, const ImportColumns& columns, QStringList& fields,
+                      const QList<qint64>& keys) {
+    const qsizetype last = lastUsedIndex(columns, fields);
+    LineInsert insert{insertHead(table, columns, last), {}};
+    appendInsertRow(insert.row, columns, fields, keys, last);
+    quoteValueFields(columns, fields, last);
+    return insert;
+}
+
+QString refusedRecord(const QStringList& fields, qsizetype lastIndex, const QString& error) {
+    if (fields.isEmpty()) {
+        return {};
+    }
+    if (lastIndex < 1) {
+        return fields.first();
+    }
+    const QChar tab(u'\t');
+    return fields.at(0) + tab + fields.at(1) + tab + error;
+}
+
+std::optional<qint64> firstKeyAfter(const QVariant& greatest) {
+    if (!greatest.isValid() || greatest.isNull()) {
+        return 1;
+    }
+    const QString text = greatest.toString().trimmed();
+    bool whole = false;
+    const qint64 value = text.toLongLong(&whole);
+    if (whole && value < std::numeric_limits<qint64>::max()) {
+        return value + 1;
+    }
+    // A whole number kept in a floating-point column ("17.0").
+    bool number = false;
+    const double real = text.toDouble(&number);
+    if (number && real == std::floor(real) && std::abs(real) < 9.0e15) {
+        return static_cast<qint64>(real) + 1;
+    }
+    return std::nullopt;
+}
+
+KeyCounter::KeyCounter(const ImportColumns& columns)
+    : columns_(columns), keys_(columns.size(), 1) {}
+
+void KeyCounter::start(qsizetype column, qint64 firstKey) {
+    keys_[column] = firstKey;
+}
+
+void KeyCounter::spend(qsizetype lastIndex) {
+    for (qsizetype j = 0; j <= lastIndex && j < columns_.size(); ++j) {
+        if (columns_.at(j).role == ImportColumn::Role::Key) {
+            ++keys_[j];
+        }
+    }
+}
+
+}  // namespace tabrix::transfer

@@ -1,0 +1,201 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "db/connection.h"
+#include "support/postgresfixture.h"
+#include "support/sqlitefixture.h"
+#include "support/testmain.h"
+#include "transfer/delimitedfile.h"
+#include "transfer/importer.h"
+
+using namespace tabrix;
+using transfer::Importer;
+
+namespace {
+
+// A table that refuses a name of "bad", with rows already in it up to id 41.
+const QString kSchema = QStringLiteral(
+    "CREATE TABLE people (id integer, name varchar(20) CHECK (name <> 'bad'), city "
+    "varchar(20));"
+    "INSERT INTO people VALUES (41, 'old', 'x');");
+
+// Records what a run hands on, and stops it when told.
+class RecordingSink : public transfer::ImportSink {
+public:
+    explicit RecordingSink(int stopAtCall = -1) : stopAtCall_(stopAtCall) {}
+
+    void appendSql(const QString& text) override { sql += text; }
+    bool keepGoing(qint64 linesDone) override {
+        progress << linesDone;
+        return progress.size() != stopAtCall_;
+    }
+
+    QString sql;
+    QList<qint64> progress;
+
+private:
+    int stopAtCall_;
+};
+
+}  // namespace
+
+// A run of the importer on a database: groups of lines, refused lines, keys and stopping.
+class TestImporter : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    std::unique_ptr<test::SqliteFixture> sqlite_;
+    std::unique_ptr<test::PostgresFixture> postgres_;
+    std::unique_ptr<db::Connection> connection_;
+
+    static void dbmsRows() {
+        QTest::addColumn<QString>("dbms");
+        QTest::newRow("SQLite") << QStringLiteral("SQLite");
+        QTest::newRow("PostgreSQL") << QStringLiteral("PostgreSQL");
+    }
+
+    // Lines "<i>,name<i>,city<i>" for i from 1, with "bad" as the name of the lines given.
+    QString fileOf(int lines, const QList<int>& bad = {}) {
+        QByteArray text;
+        for (int i = 1; i <= lines; ++i) {
+            text += QByteArray::number(i) + ',' +
+                    (bad.contains(i) ? QByteArray("bad") : "name" + QByteArray::number(i)) +
+                    ",city" + QByteArray::number(i) + "\r\n";
+        }
+        const QString path = folder_.filePath(QStringLiteral("people.csv"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) < 0) {
+            qFatal("cannot write the test file");
+        }
+        return path;
+    }
+
+    QString query(const QString& sql) const {
+        return (sqlite_ ? sqlite_->run(sql) : postgres_->run(sql)).trimmed();
+    }
+
+    transfer::ImportOutcome import(const QString& path, const QStringList& names,
+                                   transfer::ImportSink& sink, bool runInsert = true) {
+        transfer::ImportPlan plan;
+        plan.table = QStringLiteral("people");
+        plan.columns = transfer::importColumns(names, {});
+        plan.runInsert = runInsert;
+        const transfer::LineCount count = transfer::CountLines(path);
+        transfer::DelimitedFileReader reader(path, count.encoding);
+        if (!reader.open()) {
+            qFatal("cannot open the test file");
+        }
+        Importer importer(plan, connection_.get(), sink);
+        return importer.run(reader);
+    }
+
+private slots:
+    void init() {
+        sqlite_.reset();
+        postgres_.reset();
+        QString connectionString;
+        if (QByteArrayView(QTest::currentDataTag()) == "PostgreSQL") {
+            postgres_ = std::make_unique<test::PostgresFixture>(kSchema);
+            if (!postgres_->isAvailable()) {
+                QSKIP(qPrintable(postgres_->unavailableReason()));
+            }
+            QVERIFY(postgres_->isValid());
+            connectionString = postgres_->connectionString();
+        } else {
+            sqlite_ = std::make_unique<test::SqliteFixture>(kSchema);
+            connectionString = sqlite_->connectionString();
+        }
+        db::DbError error;
+        connection_ = db::Connection::open(connectionString, &error);
+        QVERIFY2(connection_, qPrintable(error.message));
+    }
+    void cleanup() { connection_.reset(); }
+
+    // A refused line in the middle of a group costs only itself, and its key goes to the
+    // next line that is written.
+    void writesEveryLineButTheRefused_data() { dbmsRows(); }
+    void writesEveryLineButTheRefused() {
+        const int lines = int(Importer::kGroupLines) * 2 + 200;
+        const QList<int> bad = {1, 250, 251, 700, lines};
+        RecordingSink sink;
+        const transfer::ImportOutcome outcome =
+            import(fileOf(lines, bad), {"id_pkid", "name", "city"}, sink);
+
+        QCOMPARE(outcome.lines, lines);
+        QVERIFY(!outcome.stopped);
+        QList<qint64> refused;
+        for (const transfer::RefusedLine& line : outcome.refused) {
+            refused << line.lineNumber;
+            QVERIFY2(line.record.startsWith(QString::number(line.lineNumber) +
+                                            QStringLiteral("\tbad\t")),
+                     qPrintable(line.record));
+            QVERIFY(line.record.endsWith(line.error));
+            QVERIFY(!line.error.isEmpty());
+        }
+        QCOMPARE(refused, (QList<qint64>{1, 250, 251, 700, lines}));
+        const int written = lines - int(bad.size());
+        QCOMPARE(query(QStringLiteral("SELECT count(*), min(id), max(id), count(DISTINCT id) "
+                                      "FROM people WHERE id > 41;")),
+                 QStringLiteral("%1|42|%2|%1").arg(written).arg(41 + written));
+        // Line 252 comes after 247 written lines and three refused ones.
+        QCOMPARE(query(QStringLiteral("SELECT id FROM people WHERE name = 'name252';")),
+                 QStringLiteral("290"));
+        QVERIFY(sink.sql.contains(
+            QStringLiteral("\r\nINSERT into people (id,name,city) VALUES (290,'name252',"
+                           "'city252');\r\n\r\n**")));
+        QCOMPARE(sink.sql.count(QStringLiteral("INSERT into")), lines);
+    }
+
+    void stopsAfterTheGroupInHand_data() { dbmsRows(); }
+    void stopsAfterTheGroupInHand() {
+        RecordingSink sink(1);
+        const transfer::ImportOutcome outcome =
+            import(fileOf(int(Importer::kGroupLines) * 3), {"id", "name", "city"}, sink);
+        QVERIFY(outcome.stopped);
+        QCOMPARE(outcome.lines, Importer::kGroupLines);
+        QCOMPARE(sink.progress, QList<qint64>{Importer::kGroupLines});
+        // Written and committed: another connection sees the rows.
+        QCOMPARE(query(QStringLiteral("SELECT count(*) FROM people;")),
+                 QString::number(Importer::kGroupLines + 1));
+    }
+
+    // Without running, each line still takes a key of its own.
+    void countsKeysWithoutRunning_data() { dbmsRows(); }
+    void countsKeysWithoutRunning() {
+        RecordingSink sink;
+        const transfer::ImportOutcome outcome =
+            import(fileOf(3, {2}), {"id_pkid", "name", "**", "city_pkid"}, sink, false);
+        QCOMPARE(outcome.lines, 3);
+        QVERIFY(outcome.refused.isEmpty());
+        QCOMPARE(sink.sql, QStringLiteral("\r\nINSERT into people (id,name) VALUES (42,'name1');"
+                                          "\r\n\r\n**"
+                                          "\r\nINSERT into people (id,name) VALUES (43,'bad');"
+                                          "\r\n\r\n**"
+                                          "\r\nINSERT into people (id,name) VALUES (44,'name3');"
+                                          "\r\n\r\n**"));
+        QCOMPARE(query(QStringLiteral("SELECT count(*) FROM people;")), QStringLiteral("1"));
+    }
+
+    // A key column whose greatest value is no number refuses every line that reaches it.
+    void refusesLinesWithoutAKey_data() { dbmsRows(); }
+    void refusesLinesWithoutAKey() {
+        RecordingSink sink;
+        const QString path = folder_.filePath(QStringLiteral("short.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("alone\r\nA,B\r\n");
+        file.close();
+        const transfer::ImportOutcome outcome = import(path, {"name", "city_pkid"}, sink);
+        QCOMPARE(outcome.refused.size(), 1);
+        QCOMPARE(outcome.refused.at(0).lineNumber, 2);
+        QCOMPARE(outcome.refused.at(0).error,
+                 QStringLiteral("The greatest value of the key column city is not a whole "
+                                "number: x"));
+        QCOMPARE(query(QStringLiteral("SELECT name FROM people ORDER BY name;")),
+                 QStringLiteral("alone\nold"));
+    }
+};
+
+TABRIX_TEST_MAIN(TestImporter)
+#include "tst_importer.moc"
