@@ -23,9 +23,22 @@ const QString kLongSqliteQuery = QStringLiteral(
     "with recursive c(x) as (select 1 union all select x + 1 from c where x < 2000000000) "
     "select count(*) from c");
 
-// Runs the action once the statement started by the next command has run for a while.
-void whileRunning(std::function<void()> action, int afterMsecs = 700) {
-    QTimer::singleShot(afterMsecs, std::move(action));
+QPushButton* stopButton(test::WindowHarness& harness);
+
+// Runs the action once the statement named by the marker has run long enough for the Stop
+// button to show, however slowly the machine runs the statements before it.
+void whenRunning(test::WindowHarness& harness, const QString& marker,
+                 std::function<void()> action) {
+    auto* poll = new QTimer(&harness.window);
+    QObject::connect(poll, &QTimer::timeout, poll, [&harness, marker, action, poll] {
+        if (stopButton(harness)->isVisible() &&
+            harness.window.statusPanels().panelText(3).contains(marker)) {
+            poll->stop();
+            poll->deleteLater();
+            action();
+        }
+    });
+    poll->start(20);
 }
 
 QPushButton* stopButton(test::WindowHarness& harness) {
@@ -72,7 +85,7 @@ private slots:
         auto harness = shownOn(server.connectionString());
         QVERIFY(harness);
         bool stopShown = false;
-        whileRunning([&] {
+        whenRunning(*harness, QStringLiteral("pg_sleep"), [&] {
             QPushButton* stop = stopButton(*harness);
             stopShown = stop->isVisible();
             QTest::mouseClick(stop, Qt::LeftButton);
@@ -98,7 +111,7 @@ private slots:
         QVERIFY(harness);
         QSignalSpy dataView(harness->ui().cdDataview, &QPushButton::clicked);
         bool refusedWhileRunning = false;
-        whileRunning([&] {
+        whenRunning(*harness, QStringLiteral("recursive"), [&] {
             QTest::mouseClick(harness->ui().cdDataview, Qt::LeftButton);
             QTest::keyClick(harness->ui().txOut, Qt::Key_F5);
             refusedWhileRunning = dataView.isEmpty();
@@ -116,7 +129,7 @@ private slots:
         test::SqliteFixture file(QStringLiteral("create table t (a);"));
         auto harness = shownOn(file.connectionString());
         QVERIFY(harness);
-        whileRunning([&] { harness->window.close(); });
+        whenRunning(*harness, QStringLiteral("recursive"), [&] { harness->window.close(); });
         runPane(*harness, kLongSqliteQuery);
         QVERIFY(!harness->window.statementWorker().isRunning());
         QTRY_VERIFY(!harness->window.isVisible());
