@@ -6,6 +6,8 @@
 
 #include "browser/catalog.h"
 #include "browser/paneops.h"
+#include "db/canceller.h"
+#include "db/connection.h"
 #include "platform/clicklist.h"
 #include "platform/prompts.h"
 #include "platform/textpane.h"
@@ -73,7 +75,7 @@ void SchemaBrowser::fillTableList() {
     db::DbError error;
     if (state_.giDbKind == 0 || state_.giDbKind == 2) {
         state_.gsSql = catalogQuery(state_.giDbKind, filterText(objectType));
-        const db::Result result = state_.cnMain->execute(state_.gsSql);
+        const db::Result result = services_.runStatement(*state_.cnMain, state_.gsSql);
         if (result.ok() && result.hasRows()) {
             const auto named = namedCatalogue(*result.rows);
             if (named) {
@@ -85,8 +87,8 @@ void SchemaBrowser::fillTableList() {
         } else if (state_.giDbKind == 0 && !filterText(objectType).isEmpty()) {
             // Some Access drivers (mdbtools) cannot parse the query: read the catalogue
             // plainly and filter and sort it here, as the query would.
-            const db::Result plain =
-                state_.cnMain->execute(QStringLiteral("Select Name, Type, Flags From MSysObjects"));
+            const db::Result plain = services_.runStatement(
+                *state_.cnMain, QStringLiteral("Select Name, Type, Flags From MSysObjects"));
             if (plain.ok() && plain.hasRows()) {
                 entries = accessCatalogue(*plain.rows, objectType);
             } else {
@@ -97,7 +99,19 @@ void SchemaBrowser::fillTableList() {
         }
     } else {
         state_.gsSql = standardCatalogueNote();
-        const db::Result result = state_.cnMain->tables();
+        const db::Connection& connection = *state_.cnMain;
+        db::Result result;
+        const bool ran = services_.runWork(
+            QStringLiteral(" Reading the table list"),
+            [&](const std::shared_ptr<db::Canceller>& canceller) {
+                db::FetchOptions options;
+                options.canceller = canceller;
+                result = connection.tables(options);
+            },
+            [] {});
+        if (!ran) {
+            result.error = db::busyError();
+        }
         if (result.ok() && result.hasRows()) {
             entries = standardCatalogue(*result.rows, objectType, state_.cnMain->defaultSchema(),
                                         identifierStyle());

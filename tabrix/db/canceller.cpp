@@ -28,4 +28,9 @@ DbError stoppedError() {
     return error;
 }
 
+DbError busyError() {
+    return DbError::fromTabrix(
+        QStringLiteral("Another statement is running: stop it or wait for it first."));
+}
+
 }  // namespace tabrix::db

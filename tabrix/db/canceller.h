@@ -31,5 +31,7 @@ private:
 
 // The failure of a statement that was stopped.
 DbError stoppedError();
+// The refusal of a statement asked for while another runs.
+DbError busyError();
 
 }  // namespace tabrix::db

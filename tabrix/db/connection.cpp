@@ -235,14 +235,28 @@ Result Connection::executeWithParameters(const QString& sql, const QVariantList&
     return collect(statement, {});
 }
 
-Result Connection::tables() const {
+Result Connection::tables(const FetchOptions& options) const {
     Statement statement(*this);
-    if (!statement.catalogTables()) {
-        Result failed;
-        failed.error = statement.error();
-        return failed;
+    Canceller* canceller = options.canceller.get();
+    if (canceller != nullptr) {
+        canceller->attach(statement.handle());
     }
-    Result result = collect(statement, {});
+    const bool stoppedBefore = canceller != nullptr && canceller->isCancelled();
+    const bool listed = !stoppedBefore && statement.catalogTables();
+    if (canceller != nullptr) {
+        canceller->detach();
+    }
+    Result result;
+    if (listed) {
+        result = collect(statement, options);
+    } else {
+        result.error = stoppedBefore ? stoppedError() : statement.error();
+    }
+    if (canceller != nullptr && canceller->isCancelled()) {
+        Result stopped;
+        stopped.error = stoppedError();
+        return stopped;
+    }
     // The SQLite driver lists no table, and says nothing, when it cannot read the catalogue
     // of a damaged file: reading it plainly tells why.
     if (result.ok() && family_ == DriverFamily::Sqlite && result.rows &&

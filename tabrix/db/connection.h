@@ -37,8 +37,8 @@ public:
     // Runs a statement with "?" markers, each given the value of the same place in the list.
     Result executeWithParameters(const QString& sql, const QVariantList& parameters) const;
     // The driver's standard catalogue of tables and views (SQLTables): TABLE_CAT,
-    // TABLE_SCHEM, TABLE_NAME, TABLE_TYPE, REMARKS.
-    Result tables() const;
+    // TABLE_SCHEM, TABLE_NAME, TABLE_TYPE, REMARKS. The options' canceller can stop it.
+    Result tables(const FetchOptions& options = {}) const;
 
     SQLHDBC handle() const { return handle_.get(); }
     DriverFamily family() const { return family_; }

@@ -12,6 +12,7 @@
 
 #include "browser/schemabrowser.h"
 #include "browser/statementbuilders.h"
+#include "db/canceller.h"
 #include "formcode/formbinding.h"
 #include "panetools/expressiontoolbar.h"
 #include "panetools/outputpane.h"
@@ -74,6 +75,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     worker_ = std::make_unique<StatementWorker>(stopButton,
                                                 [this](const QString& text) { ShowStatus(text); });
     connect(stopButton, &QPushButton::clicked, worker_.get(), &StatementWorker::stop);
+    connect(worker_.get(), &StatementWorker::started, this, &frmMain::beforeStatement);
     connect(worker_.get(), &StatementWorker::finished, this, &frmMain::afterStatement);
     // The toolbar's flat buttons read best on a surface of their own.
     ui_->tbEdit->setAutoFillBackground(true);
@@ -272,8 +274,7 @@ void frmMain::wireDataTransfer() {
             &DataTransfer::cdDTLocate_Click);
     connect(ui_->cdDtProcess, &QPushButton::clicked, dataTransfer_.get(),
             &DataTransfer::cdDtProcess_Click);
-    connect(ui_->cdDtStop, &QPushButton::clicked, dataTransfer_.get(),
-            &DataTransfer::cdDtStop_Click);
+    connect(ui_->cdDtStop, &QPushButton::clicked, worker_.get(), &StatementWorker::stop);
 }
 
 void frmMain::Form_Load() {
@@ -304,6 +305,11 @@ void frmMain::Form_Load() {
 }
 
 bool frmMain::openDBConnection() {
+    // Opening releases cnMain, which a running statement may be using.
+    if (worker_->isRunning()) {
+        ShowStatus(db::busyError().message);
+        return false;
+    }
     return connection_->openDBConnection();
 }
 
@@ -351,8 +357,8 @@ bool frmMain::refuseWhileRunning(QWidget* widget, QEvent* event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-            // Only Stop takes a click while a statement runs.
-            return widget->objectName() != QLatin1String("cdStop");
+            // Only the Stop buttons take a click while a statement runs.
+            return widget != ui_->cdDtStop && widget->objectName() != QLatin1String("cdStop");
         default:
             return false;
     }
@@ -363,7 +369,27 @@ db::Result frmMain::runStatement(const db::Connection& connection, const QString
     return worker_->run(connection, sql, std::move(options));
 }
 
+bool frmMain::runWork(const QString& caption, const BackgroundJob& job,
+                      const std::function<void()>& tick) {
+    return worker_->runJob(caption, job, tick);
+}
+
+void frmMain::beforeStatement() {
+    // The tray menu stands outside the window, whose input waits: its commands that would
+    // close the connection under the statement wait too.
+    ui_->mnuShow->setEnabled(false);
+    ui_->mnuDbConnection->setEnabled(false);
+}
+
 void frmMain::afterStatement() {
+    ui_->mnuShow->setEnabled(true);
+    ui_->mnuDbConnection->setEnabled(true);
+    if (trayAfterStatement_) {
+        trayAfterStatement_ = false;
+        if (isMinimized()) {
+            tray_->windowMinimised();
+        }
+    }
     if (closeAfterStatement_) {
         closeAfterStatement_ = false;
         QTimer::singleShot(0, this, &QWidget::close);
@@ -405,7 +431,12 @@ void frmMain::changeEvent(QEvent* event) {
     const bool wasMinimized =
         static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
     if (isMinimized() && !wasMinimized) {
-        tray_->windowMinimised();
+        // Going to the tray disconnects: not while a statement holds the connection.
+        if (worker_->isRunning()) {
+            trayAfterStatement_ = true;
+        } else {
+            tray_->windowMinimised();
+        }
     } else if (!isMinimized() && wasMinimized) {
         tray_->windowRestored();
         rebuildTableListSoon();
@@ -425,6 +456,11 @@ void frmMain::rebuildTableListSoon() {
     rebuildPending_ = true;
     QTimer::singleShot(0, this, [this] {
         rebuildPending_ = false;
+        if (worker_->isRunning()) {
+            // A statement started meanwhile, maybe the table list itself.
+            rebuildAfterStatement_ = true;
+            return;
+        }
         // The program stays disconnected while it sits in the notification area.
         if (state_.gbInTray) {
             return;

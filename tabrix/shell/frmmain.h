@@ -65,6 +65,8 @@ public:
     void ShowStatus(const QString& sMsg, bool bSkipMessage = false) override;
     void ShowProgress(const QString& sMsg) override;
     platform::Prompts& prompts() override { return prompts_; }
+    bool runWork(const QString& caption, const BackgroundJob& job,
+                 const std::function<void()>& tick) override;
     db::Result runStatement(const db::Connection& connection, const QString& sql,
                             db::FetchOptions options = {}) override;
 
@@ -103,6 +105,7 @@ private:
     void wireDataTransfer();
     bool handleWindowKey(QKeyEvent* event);
     bool refuseWhileRunning(QWidget* widget, QEvent* event);
+    void beforeStatement();
     void afterStatement();
     void chRunatStart_Click();
     void rebuildTableListSoon();
@@ -133,6 +136,7 @@ private:
     bool rebuildPending_ = false;
     bool rebuildAfterStatement_ = false;
     bool closeAfterStatement_ = false;
+    bool trayAfterStatement_ = false;
 };
 
 }  // namespace tabrix::shell

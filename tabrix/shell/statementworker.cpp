@@ -30,44 +30,61 @@ StatementWorker::StatementWorker(QAbstractButton* stopButton, StatusSink showSta
 
 db::Result StatementWorker::run(const db::Connection& connection, const QString& sql,
                                 db::FetchOptions options) {
-    if (running_) {
-        db::Result refused;
-        refused.error = db::DbError::fromTabrix(
-            QStringLiteral("Another statement is running: stop it or wait for it first."));
-        return refused;
-    }
-    running_ = true;
-    canceller_ = std::make_shared<db::Canceller>();
-    options.canceller = canceller_;
     // The rows read so far are counted on the worker and shown from here.
     auto rowsRead = std::make_shared<std::atomic<qsizetype>>(0);
     options.progress = [rowsRead](qsizetype rows) { rowsRead->store(rows); };
     options.progressInterval = 1000;
+    db::Result result;
+    const bool ran = runJob(
+        QStringLiteral(" Running: ") + firstLineOf(sql),
+        [&](const std::shared_ptr<db::Canceller>& canceller) {
+            options.canceller = canceller;
+            result = connection.execute(sql, options);
+        },
+        [&] {
+            const qsizetype rows = rowsRead->load();
+            if (stopShown_ && rows > 0) {
+                showStatus_(QStringLiteral(" Reading rows: ") + QString::number(rows));
+            }
+        });
+    if (!ran) {
+        result.error = db::busyError();
+        return result;
+    }
+    if (stopShown_) {
+        showStatus_(result.hasRows()
+                        ? QStringLiteral(" Rows read: ") + QString::number(result.rows->rowCount())
+                        : QString());
+    }
+    return result;
+}
+
+bool StatementWorker::runJob(const QString& caption, const Job& job, const Tick& tick) {
+    if (running_) {
+        return false;
+    }
+    running_ = true;
+    stopShown_ = false;
+    canceller_ = std::make_shared<db::Canceller>();
+    emit started();
 
     QEventLoop loop;
-    db::Result result;
-    std::thread worker([&connection, &sql, &options, &result, &loop] {
-        result = connection.execute(sql, options);
+    std::thread worker([&job, canceller = canceller_, &loop] {
+        job(canceller);
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
 
     // Quick work shows nothing: no flicker of a button or a status that is gone at once.
-    bool shown = false;
     QTimer showStop;
     showStop.setSingleShot(true);
     connect(&showStop, &QTimer::timeout, this, [&] {
-        shown = true;
+        stopShown_ = true;
         stopButton_->show();
-        showStatus_(QStringLiteral(" Running: ") + firstLineOf(sql));
+        showStatus_(caption);
     });
     showStop.start(kStopButtonDelayMsecs);
     QTimer progress;
-    connect(&progress, &QTimer::timeout, this, [&] {
-        const qsizetype rows = rowsRead->load();
-        if (shown && rows > 0) {
-            showStatus_(QStringLiteral(" Reading rows: ") + QString::number(rows));
-        }
-    });
+    connect(&progress, &QTimer::timeout, this, tick);
     progress.start(kProgressMsecs);
 
     loop.exec();
@@ -75,15 +92,10 @@ db::Result StatementWorker::run(const db::Connection& connection, const QString&
     progress.stop();
     showStop.stop();
     stopButton_->hide();
-    if (shown) {
-        showStatus_(result.hasRows()
-                        ? QStringLiteral(" Rows read: ") + QString::number(result.rows->rowCount())
-                        : QString());
-    }
     canceller_.reset();
     running_ = false;
     emit finished();
-    return result;
+    return true;
 }
 
 void StatementWorker::stop() {

@@ -17,14 +17,18 @@ class Connection;
 
 namespace tabrix::shell {
 
-// Runs one statement on a thread of its own while the caller waits in a local event loop:
-// the window keeps painting, the status bar tells what runs and how many rows are read, and
-// a Stop button shows once the statement has taken half a second.
+// Runs one statement, or one longer work on the database, on a thread of its own while the
+// caller waits in a local event loop: the window keeps painting, the status bar tells what
+// runs, and a Stop button shows once the work has taken half a second.
 class StatementWorker : public QObject {
     Q_OBJECT
 
 public:
     using StatusSink = std::function<void(const QString&)>;
+    // Runs on the worker's thread; a stop reaches it through the canceller.
+    using Job = std::function<void(const std::shared_ptr<db::Canceller>&)>;
+    // Runs on the window's thread a few times a second while the job runs.
+    using Tick = std::function<void()>;
 
     StatementWorker(QAbstractButton* stopButton, StatusSink showStatus, QObject* parent = nullptr);
 
@@ -32,20 +36,25 @@ public:
     // asked for while one runs is refused.
     db::Result run(const db::Connection& connection, const QString& sql,
                    db::FetchOptions options = {});
+    // Runs `job`, `caption` telling in the status bar what runs once the Stop button shows;
+    // false, with nothing run, while another work runs.
+    bool runJob(const QString& caption, const Job& job, const Tick& tick);
     bool isRunning() const { return running_; }
-    // Stops the running statement; nothing when none runs.
+    // Stops the running work; nothing when none runs.
     void stop();
 
     static constexpr int kStopButtonDelayMsecs = 500;
     static constexpr int kProgressMsecs = 200;
 
 signals:
+    void started();
     void finished();
 
 private:
     QAbstractButton* stopButton_;
     StatusSink showStatus_;
     bool running_ = false;
+    bool stopShown_ = false;
     std::shared_ptr<db::Canceller> canceller_;
 };
 

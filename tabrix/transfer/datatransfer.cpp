@@ -1,17 +1,18 @@
 #include "transfer/datatransfer.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTableWidget>
 
+#include <atomic>
 #include <limits>
+#include <mutex>
+#include <utility>
 
 #include "browser/schemabrowser.h"
+#include "db/canceller.h"
 #include "db/connection.h"
 #include "platform/prompts.h"
 #include "platform/textpane.h"
@@ -26,38 +27,11 @@ namespace tabrix::transfer {
 
 namespace {
 
-// Often enough to look alive, seldom enough to cost nothing.
-constexpr qint64 kShowProgressEveryMsecs = 200;
-// The output pane takes the statements in pieces of about this many characters at most.
-constexpr qsizetype kPanePieceChars = qsizetype{4} << 20;
 // Rows of the refused-line list beyond the refused lines.
 constexpr qsizetype kSpareRows = 10;
 constexpr int kRecordColumn = 1;
 constexpr int kLineNumberColumn = 2;
 constexpr int kErrorColumn = 3;
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-bool isUserInput(QEvent::Type type) {
-    switch (type) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::Close:
-            return true;
-        default:
-            return false;
-    }
-}
 
 int progressValue(qint64 lines) {
     return static_cast<int>(qMin<qint64>(lines, std::numeric_limits<int>::max()));
@@ -65,80 +39,53 @@ int progressValue(qint64 lines) {
 
 }  // namespace
 
-// What a run shows while it runs: the statements in the output pane, piece by piece, and
-// its progress in pb1 and the status bar, with the window painted between the groups.
-class DataTransfer::WindowSink : public ImportSink {
+// What a run hands the window from the worker's thread: the statements for the output pane
+// and how many lines are done. It ends after the group in hand once stopped.
+class DataTransfer::Handover : public ImportSink {
 public:
-    WindowSink(DataTransfer& transfer, qint64 fileLines, TextEncoding encoding)
-        : transfer_(transfer),
-          pane_(transfer.ui_.txOut),
-          fileLines_(fileLines),
-          encoding_(encodingName(encoding)) {
-        sinceShown_.start();
+    // Given on the worker's thread before the run starts.
+    void setCanceller(std::shared_ptr<db::Canceller> canceller) {
+        canceller_ = std::move(canceller);
     }
 
     void appendSql(const QString& text) override {
+        const std::lock_guard lock(mutex_);
         pending_ += text;
-        if (pending_.size() >= kPanePieceChars) {
-            flush();
-        }
     }
-
     bool keepGoing(qint64 linesDone) override {
-        if (sinceShown_.elapsed() >= kShowProgressEveryMsecs) {
-            flush();
-            transfer_.ui_.pb1->setValue(progressValue(linesDone));
-            transfer_.services_.ShowStatus(
-                QString::number(linesDone) + QStringLiteral(" of ") + QString::number(fileLines_) +
-                QStringLiteral(" Lines done; the file is read as ") + encoding_);
-            sinceShown_.restart();
-        }
-        // Where the platform can, timers wait: they could start other commands in the middle.
-        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
-        return !transfer_.stopRequested_;
+        linesDone_.store(linesDone);
+        return !canceller_->isCancelled();
     }
 
-    void flush() {
-        if (!pending_.isEmpty()) {
-            pane_.append(pending_);
-            pending_.clear();
-        }
+    QString takeSql() {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(pending_, QString());
     }
+    qint64 linesDone() const { return linesDone_.load(); }
 
 private:
-    DataTransfer& transfer_;
-    platform::TextPane pane_;
-    qint64 fileLines_;
-    QString encoding_;
+    std::shared_ptr<db::Canceller> canceller_;
+    std::mutex mutex_;
     QString pending_;
-    QElapsedTimer sinceShown_;
+    std::atomic<qint64> linesDone_{0};
 };
 
-// The window while a run goes on: only "Stop" and Escape take input.
+// The buttons of the tab while a run goes on: only "Stop" takes a click.
 class DataTransfer::RunningState {
 public:
-    explicit RunningState(DataTransfer& transfer) : transfer_(transfer) {
-        transfer_.running_ = true;
-        transfer_.stopRequested_ = false;
-        setButtons(true);
-        qApp->installEventFilter(&transfer_);
-    }
-    ~RunningState() {
-        qApp->removeEventFilter(&transfer_);
-        setButtons(false);
-        transfer_.running_ = false;
-    }
+    explicit RunningState(Ui::frmMain& ui) : ui_(ui) { setButtons(true); }
+    ~RunningState() { setButtons(false); }
     RunningState(const RunningState&) = delete;
     RunningState& operator=(const RunningState&) = delete;
 
 private:
     void setButtons(bool running) {
-        transfer_.ui_.cdDtStop->setEnabled(running);
-        transfer_.ui_.cdDtProcess->setEnabled(!running);
-        transfer_.ui_.cdDTLocate->setEnabled(!running);
+        ui_.cdDtStop->setEnabled(running);
+        ui_.cdDtProcess->setEnabled(!running);
+        ui_.cdDTLocate->setEnabled(!running);
     }
 
-    DataTransfer& transfer_;
+    Ui::frmMain& ui_;
 };
 
 DataTransfer::DataTransfer(window::WindowState& state, Ui::frmMain& ui,
@@ -184,9 +131,6 @@ QString DataTransfer::tableSql(const QString& table) const {
 }
 
 void DataTransfer::cdDtProcess_Click() {
-    if (running_) {
-        return;
-    }
     platform::Prompts& prompts = services_.prompts();
     const QString table = ui_.txSelTable->text();
     const QString path = ui_.TxDtSource->text();
@@ -233,11 +177,34 @@ void DataTransfer::cdDtProcess_Click() {
     showLineCount(count.lines);
     ImportOutcome outcome;
     {
-        const RunningState running(*this);
-        WindowSink sink(*this, count.lines, count.encoding);
-        Importer importer(std::move(plan), connection.get(), sink);
-        outcome = importer.run(reader);
-        sink.flush();
+        const RunningState running(ui_);
+        platform::TextPane pane(ui_.txOut);
+        const QString encoding = encodingName(count.encoding);
+        Handover handover;
+        const auto showProgress = [&] {
+            const QString sql = handover.takeSql();
+            if (!sql.isEmpty()) {
+                pane.append(sql);
+            }
+            ui_.pb1->setValue(progressValue(handover.linesDone()));
+            services_.ShowStatus(QString::number(handover.linesDone()) + QStringLiteral(" of ") +
+                                 QString::number(count.lines) +
+                                 QStringLiteral(" Lines done; the file is read as ") + encoding);
+        };
+        const bool ran = services_.runWork(
+            QStringLiteral(" Importing ") + path,
+            [&](const std::shared_ptr<db::Canceller>& canceller) {
+                handover.setCanceller(canceller);
+                Importer importer(std::move(plan), connection.get(), handover);
+                outcome = importer.run(reader);
+            },
+            showProgress);
+        if (!ran) {
+            state_.cnMain = std::move(connection);
+            prompts.message(db::busyError().message + QStringLiteral("  Process Aborted."), {});
+            return;
+        }
+        pane.append(handover.takeSql());
     }
     if (connection && !state_.cnMain) {
         state_.cnMain = std::move(connection);
@@ -276,28 +243,6 @@ void DataTransfer::showOutcome(const ImportOutcome& outcome, qint64 fileLines) {
     }
     list->setUpdatesEnabled(true);
     ui_.opFlex->click();
-}
-
-void DataTransfer::cdDtStop_Click() {
-    if (running_) {
-        stopRequested_ = true;
-    }
-}
-
-bool DataTransfer::eventFilter(QObject* watched, QEvent* event) {
-    if (!running_ || !isUserInput(event->type())) {
-        return QObject::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        stopRequested_ = true;
-        return true;
-    }
-    // A window hands its input on to its widgets, which are sorted out here in turn.
-    if (!watched->isWidgetType() || watched == ui_.cdDtStop) {
-        return QObject::eventFilter(watched, event);
-    }
-    return true;
 }
 
 }  // namespace tabrix::transfer

@@ -10,8 +10,8 @@ struct ImportOutcome;
 
 // The "Data Transfer" tab: choosing a comma-separated file and importing it into the table
 // named above the chosen columns, as INSERT statements written to the output pane, run on
-// the database, or both. A run keeps the window painted and shows its progress; Escape or
-// "Stop" ends it after the lines in hand.
+// the database, or both. A run goes on off the window's thread and shows its progress; Escape
+// or "Stop" ends it after the lines in hand.
 class DataTransfer : public QObject {
     Q_OBJECT
 
@@ -21,14 +21,9 @@ public:
 
     void cdDTLocate_Click();
     void cdDtProcess_Click();
-    void cdDtStop_Click();
-
-protected:
-    // While a run goes on: Escape stops it, and other input to the program is held back.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class WindowSink;
+    class Handover;
     class RunningState;
 
     void showLineCount(qint64 lines);
@@ -39,8 +34,6 @@ private:
     Ui::frmMain& ui_;
     window::WindowServices& services_;
     const browser::SchemaBrowser& browser_;
-    bool running_ = false;
-    bool stopRequested_ = false;
 };
 
 }  // namespace tabrix::transfer

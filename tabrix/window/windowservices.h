@@ -2,11 +2,15 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 #include "db/result.h"
 
 namespace tabrix::db {
+class Canceller;
 class Connection;
-}
+}  // namespace tabrix::db
 namespace tabrix::platform {
 class Prompts;
 }
@@ -30,6 +34,12 @@ public:
     // then fails with "Statement stopped".
     virtual db::Result runStatement(const db::Connection& connection, const QString& sql,
                                     db::FetchOptions options = {}) = 0;
+    // Runs a longer work on the database the same way: `job` on a thread of its own, told of
+    // a stop through the canceller, and `tick` on the window's thread a few times a second.
+    // False, with nothing run, while a statement or another work runs.
+    using BackgroundJob = std::function<void(const std::shared_ptr<db::Canceller>&)>;
+    virtual bool runWork(const QString& caption, const BackgroundJob& job,
+                         const std::function<void()>& tick) = 0;
 };
 
 }  // namespace tabrix::window

@@ -135,6 +135,30 @@ private slots:
         QTRY_VERIFY(!harness->window.isVisible());
     }
 
+    // Going to the tray disconnects: a minimise, or the tray menu, waits for the statement.
+    void minimisingWaitsForTheStatement() {
+        test::SqliteFixture file(QStringLiteral("create table t (a);"));
+        auto harness = shownOn(file.connectionString());
+        QVERIFY(harness);
+        bool menuWaited = false;
+        bool connectedWhileRunning = false;
+        whenRunning(*harness, QStringLiteral("recursive"), [&] {
+            menuWaited =
+                !harness->ui().mnuDbConnection->isEnabled() && !harness->ui().mnuShow->isEnabled();
+            harness->window.showMinimized();
+            QCoreApplication::processEvents();
+            connectedWhileRunning = harness->state().bConnected;
+            harness->window.statementWorker().stop();
+        });
+        runPane(*harness, kLongSqliteQuery);
+        QVERIFY(menuWaited);
+        QVERIFY(connectedWhileRunning);
+        QCOMPARE(messages(*harness), QStringList{"Statement stopped"});
+        QTRY_VERIFY(!harness->state().bConnected);
+        QVERIFY(harness->ui().mnuDbConnection->isEnabled());
+        QVERIFY(harness->ui().lsTable->count() == 0);
+    }
+
     // Quick work shows no Stop button and leaves the status as the command sets it.
     void showsNothingForQuickWork() {
         test::SqliteFixture file(QStringLiteral("create table t (a); insert into t values (1);"));

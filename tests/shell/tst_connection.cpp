@@ -423,6 +423,7 @@ private slots:
             platform::ConnectionChoice{fixture_->connectionString(), QStringLiteral("SQLite3")});
         harness.ui().cdBrowse->click();
         QCOMPARE(harness.tableNames(), QStringList{"Cust"});
+        QCOMPARE(harness.prompts.callsOf(Kind::Message).size(), 1);
         harness.ui().lsTable->clear();
         harness.window.resize(1000, 700);
         QTRY_COMPARE(harness.tableNames(), QStringList{"Cust"});

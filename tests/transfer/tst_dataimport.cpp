@@ -2,6 +2,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -348,7 +349,8 @@ private slots:
     }
     void stopsInTheMiddle() {
         QFETCH(bool, escape);
-        const int lines = int(transfer::Importer::kGroupLines) * 3;
+        const qint64 group = transfer::Importer::kGroupLines;
+        const int lines = int(group) * 200;
         const QString path = fileOf(peopleLines(lines));
         if (escape) {
             QCoreApplication::postEvent(
@@ -357,11 +359,14 @@ private slots:
             QMetaObject::invokeMethod(ui().cdDtStop, &QPushButton::click, Qt::QueuedConnection);
         }
         process(QStringLiteral("people"), {"id", "name", "city"}, path);
-        const qint64 done = transfer::Importer::kGroupLines;
-        QCOMPARE(messages(), QStringList{QStringLiteral("Process Stopped! Total Lines: %1 of %2 "
-                                                        "Error: 0")
-                                             .arg(done)
-                                             .arg(lines)});
+        QCOMPARE(messages().size(), 1);
+        const QRegularExpression box(
+            QStringLiteral("^Process Stopped! Total Lines: (\\d+) of %1 Error: 0$").arg(lines));
+        const QRegularExpressionMatch stopped = box.match(messages().constFirst());
+        QVERIFY2(stopped.hasMatch(), qPrintable(messages().constFirst()));
+        const qint64 done = stopped.captured(1).toLongLong();
+        QVERIFY(done > 0 && done < lines);
+        QCOMPARE(done % group, 0);
         QCOMPARE(query(QStringLiteral("SELECT count(*) FROM people;")), QString::number(done));
         QCOMPARE(paneText().count(QStringLiteral("INSERT into")), done);
         QCOMPARE(ui().pb1->value(), done);
