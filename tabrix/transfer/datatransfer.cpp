@@ -7,6 +7,8 @@
 #include <QTableWidget>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <limits>
 #include <mutex>
 #include <utility>
@@ -40,7 +42,9 @@ int progressValue(qint64 lines) {
 }  // namespace
 
 // What a run hands the window from the worker's thread: the statements for the output pane
-// and how many lines are done. It ends after the group in hand once stopped.
+// and how many lines are done. It ends after the group in hand once stopped. The pane takes
+// text far more slowly than the lines are read, so the run waits while the window has a
+// piece in hand: memory stays bounded, and a stop ends the run near what the pane shows.
 class DataTransfer::Handover : public ImportSink {
 public:
     // Given on the worker's thread before the run starts.
@@ -49,7 +53,10 @@ public:
     }
 
     void appendSql(const QString& text) override {
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        while (pending_.size() >= kPanePieceChars && !canceller_->isCancelled()) {
+            taken_.wait_for(lock, std::chrono::milliseconds(kStopPollMsecs));
+        }
         pending_ += text;
     }
     bool keepGoing(qint64 linesDone) override {
@@ -58,14 +65,23 @@ public:
     }
 
     QString takeSql() {
-        const std::lock_guard lock(mutex_);
-        return std::exchange(pending_, QString());
+        QString taken;
+        {
+            const std::lock_guard lock(mutex_);
+            taken = std::exchange(pending_, QString());
+        }
+        taken_.notify_all();
+        return taken;
     }
     qint64 linesDone() const { return linesDone_.load(); }
 
 private:
+    static constexpr qsizetype kPanePieceChars = qsizetype{1} << 20;
+    static constexpr int kStopPollMsecs = 50;
+
     std::shared_ptr<db::Canceller> canceller_;
     std::mutex mutex_;
+    std::condition_variable taken_;
     QString pending_;
     std::atomic<qint64> linesDone_{0};
 };
