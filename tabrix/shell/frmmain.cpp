@@ -79,7 +79,9 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     connect(worker_.get(), &StatementWorker::finished, this, &frmMain::afterStatement);
     // The toolbar's flat buttons read best on a surface of their own.
     ui_->tbEdit->setAutoFillBackground(true);
-    formColor_ = std::make_unique<FormColor>(this, QList<QWidget*>{ui_->SSTab1, ui_->tbEdit});
+    // The arrow buttons draw their arrows in the window's text colour on their own light face.
+    formColor_ = std::make_unique<FormColor>(
+        this, QList<QWidget*>{ui_->SSTab1, ui_->tbEdit, ui_->cdlistUp, ui_->cdListDown});
     ui_->FlexMain->setColumnWidth(0, 1);
     // One text line a row: results are read in bulk.
     const int rowHeight = fontMetrics().height() + 6;

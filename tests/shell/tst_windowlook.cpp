@@ -8,6 +8,9 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
 
 #include "platform/textpane.h"
 #include "runner/resultview.h"
@@ -40,6 +43,20 @@ QColor surfaceOf(const QImage& picture, const QRect& area) {
         }
     }
     return QColor::fromRgb(most);
+}
+
+// How far the most distinct pixel of a rectangle stands out from its surface: a drawn
+// symbol shows, a blank panel gives 1.
+double strongestContrast(const QImage& picture, const QRect& area, const QColor& surface) {
+    double strongest = 1.0;
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            strongest =
+                std::max(strongest, shell::contrastRatio(picture.pixelColor(x, y), surface));
+        }
+    }
+    return strongest;
 }
 
 QString captionOf(const QWidget* widget) {
@@ -96,6 +113,15 @@ class TestWindowLook : public QObject {
                     const QRect tabArea(widget->mapTo(&window, tabs->tabRect(tab).topLeft()),
                                         tabs->tabRect(tab).size());
                     check(tabs->tabText(tab), tabs->palette().color(QPalette::WindowText), tabArea);
+                }
+                continue;
+            }
+            if (auto* arrow = qobject_cast<QToolButton*>(widget);
+                arrow != nullptr && arrow->arrowType() != Qt::NoArrow) {
+                const QColor panel = surfaceOf(picture, area.adjusted(2, 2, -2, -2));
+                if (strongestContrast(picture, area.adjusted(2, 2, -2, -2), panel) < 3.0) {
+                    unreadable
+                        << QStringLiteral("%1 arrow on %2").arg(arrow->objectName(), colour.name());
                 }
                 continue;
             }
