@@ -104,6 +104,8 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     templates_ = std::make_unique<templates::CodeTemplates>(state_, *ui_, *this, *resultView_);
     editToolbar_ = std::make_unique<EditToolbar>(*this, *ui_);
     tray_ = std::make_unique<TrayControl>(*this, state_, *ui_, *TrayIcon, *connection_, *this);
+    // Going to the tray disconnects: not while a statement holds the connection.
+    tray_->setBusy([this] { return worker_->isRunning(); });
     outputPane_ = std::make_unique<panetools::OutputPane>(*ui_, *this);
     gridCopy_ = std::make_unique<runner::GridCopy>(*ui_->dg_Main, resultView_->model());
     schema_ = std::make_unique<runner::SchemaMaintenance>(state_, *ui_, *this, *runner_, *browser_);
@@ -386,12 +388,7 @@ void frmMain::beforeStatement() {
 void frmMain::afterStatement() {
     ui_->mnuShow->setEnabled(true);
     ui_->mnuDbConnection->setEnabled(true);
-    if (trayAfterStatement_) {
-        trayAfterStatement_ = false;
-        if (isMinimized()) {
-            tray_->windowMinimised();
-        }
-    }
+    tray_->workEnded();
     if (closeAfterStatement_) {
         closeAfterStatement_ = false;
         QTimer::singleShot(0, this, &QWidget::close);
@@ -433,12 +430,7 @@ void frmMain::changeEvent(QEvent* event) {
     const bool wasMinimized =
         static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
     if (isMinimized() && !wasMinimized) {
-        // Going to the tray disconnects: not while a statement holds the connection.
-        if (worker_->isRunning()) {
-            trayAfterStatement_ = true;
-        } else {
-            tray_->windowMinimised();
-        }
+        tray_->windowMinimised();
     } else if (!isMinimized() && wasMinimized) {
         tray_->windowRestored();
         rebuildTableListSoon();

@@ -136,7 +136,6 @@ private:
     bool rebuildPending_ = false;
     bool rebuildAfterStatement_ = false;
     bool closeAfterStatement_ = false;
-    bool trayAfterStatement_ = false;
 };
 
 }  // namespace tabrix::shell

@@ -90,11 +90,20 @@ void TrayControl::windowMinimised() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (window_.isMinimized() && !state_.gbInTray) {
+            if (busy_()) {
+                minimisedWhileBusy_ = true;
+            } else if (window_.isMinimized() && !state_.gbInTray) {
                 NoSysIcon(false);
             }
         },
         Qt::QueuedConnection);
+}
+
+void TrayControl::workEnded() {
+    if (minimisedWhileBusy_) {
+        minimisedWhileBusy_ = false;
+        windowMinimised();
+    }
 }
 
 void TrayControl::windowRestored() {

@@ -30,6 +30,10 @@ public:
     // How the tray menu's "Close Tabrix" ends the program; leaves the event loop unless
     // replaced (tests do).
     void setProgramEnder(std::function<void()> end) { endProgram_ = std::move(end); }
+    // Whether a statement holds the connection, which going to the tray would close: a
+    // minimise then goes there once workEnded() says the statement is done.
+    void setBusy(std::function<bool()> busy) { busy_ = std::move(busy); }
+    void workEnded();
 
     void ShowProgramInTray();
     void RemoveTrayIcon();
@@ -60,7 +64,9 @@ private:
     window::WindowServices& services_;
     std::function<bool()> available_;
     std::function<void()> endProgram_;
+    std::function<bool()> busy_ = [] { return false; };
     bool toldNoTray_ = false;
+    bool minimisedWhileBusy_ = false;
 };
 
 // What the status bar says, once, when the program cannot go to the notification area.
