@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <utility>
@@ -52,8 +53,15 @@ public:
         canceller_ = std::move(canceller);
     }
 
+    // Called on the worker's thread when a piece is ready, so that the window takes it at
+    // once rather than at its next tick.
+    void setPieceReady(std::function<void()> pieceReady) { pieceReady_ = std::move(pieceReady); }
+
     void appendSql(const QString& text) override {
         std::unique_lock lock(mutex_);
+        if (pending_.size() >= kPanePieceChars) {
+            pieceReady_();
+        }
         while (pending_.size() >= kPanePieceChars && !canceller_->isCancelled()) {
             taken_.wait_for(lock, std::chrono::milliseconds(kStopPollMsecs));
         }
@@ -76,10 +84,11 @@ public:
     qint64 linesDone() const { return linesDone_.load(); }
 
 private:
-    static constexpr qsizetype kPanePieceChars = qsizetype{1} << 20;
+    static constexpr qsizetype kPanePieceChars = qsizetype{4} << 20;
     static constexpr int kStopPollMsecs = 50;
 
     std::shared_ptr<db::Canceller> canceller_;
+    std::function<void()> pieceReady_;
     std::mutex mutex_;
     std::condition_variable taken_;
     QString pending_;
@@ -207,6 +216,10 @@ void DataTransfer::cdDtProcess_Click() {
                                  QString::number(count.lines) +
                                  QStringLiteral(" Lines done; the file is read as ") + encoding);
         };
+        // Posted to an object of this scope, so that none arrives once the run is over.
+        QObject pieceTaker;
+        handover.setPieceReady(
+            [&] { QMetaObject::invokeMethod(&pieceTaker, showProgress, Qt::QueuedConnection); });
         const bool ran = services_.runWork(
             QStringLiteral(" Importing ") + path,
             [&](const std::shared_ptr<db::Canceller>& canceller) {
