@@ -47,6 +47,13 @@ QString SchemaBrowser::currentTableSql() const {
     return tableSql(ui_.lsTable->currentRow());
 }
 
+QString SchemaBrowser::tableSql(const QString& table) const {
+    if (table == currentTableName()) {
+        return currentTableSql();
+    }
+    return sqlName(table, identifierStyle());
+}
+
 CatalogEntry SchemaBrowser::tableEntry(int row) const {
     const QListWidgetItem* item = ui_.lsTable->item(row);
     if (item == nullptr) {

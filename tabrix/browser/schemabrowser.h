@@ -43,6 +43,10 @@ public:
     // whether the name carries its schema; and that name as statements write it.
     CatalogEntry tableEntry(int row) const;
     QString tableSql(int row) const;
+    // A table named in the Table box as statements write it: as its list entry writes it
+    // when it names the current table (which may be one of another schema), else quoted
+    // where it needs to be.
+    QString tableSql(const QString& table) const;
 
 private:
     void fillTableList();

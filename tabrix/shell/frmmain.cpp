@@ -101,7 +101,8 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     resultView_ = std::make_unique<runner::ResultView>(state_, *ui_, *this);
     runner_ = std::make_unique<runner::StatementRunner>(state_, *ui_, *this, *resultView_,
                                                         *browser_, *builders_);
-    templates_ = std::make_unique<templates::CodeTemplates>(state_, *ui_, *this, *resultView_);
+    templates_ =
+        std::make_unique<templates::CodeTemplates>(state_, *ui_, *this, *resultView_, *browser_);
     editToolbar_ = std::make_unique<EditToolbar>(*this, *ui_);
     tray_ = std::make_unique<TrayControl>(*this, state_, *ui_, *TrayIcon, *connection_, *this);
     // Going to the tray disconnects: not while a statement holds the connection.

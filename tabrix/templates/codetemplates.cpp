@@ -4,6 +4,7 @@
 #include <QListWidget>
 
 #include "browser/identifiers.h"
+#include "browser/schemabrowser.h"
 #include "db/connection.h"
 #include "platform/prompts.h"
 #include "platform/textpane.h"
@@ -39,8 +40,8 @@ void prependLineBreak(platform::TextPane& pane) {
 
 CodeTemplates::CodeTemplates(window::WindowState& state, Ui::frmMain& ui,
                              window::WindowServices& services, const runner::ResultView& view,
-                             QObject* parent)
-    : QObject(parent), state_(state), ui_(ui), services_(services), view_(view) {
+                             const browser::SchemaBrowser& browser, QObject* parent)
+    : QObject(parent), state_(state), ui_(ui), services_(services), view_(view), browser_(browser) {
     ui_.lstTemplates->viewport()->installEventFilter(this);
 }
 
@@ -119,7 +120,7 @@ BuiltText CodeTemplates::expand(const QString& name, platform::TextPane& pane) {
     }
     if (name == QLatin1String("INSERTSQL")) {
         InsertTarget target;
-        target.table = ui_.txSelTable->text();
+        target.table = browser_.tableSql(ui_.txSelTable->text());
         target.kind = state_.giDbKind;
         target.separator = state_.sStmtSep;
         target.names = browser::identifierStyle(

@@ -24,7 +24,8 @@ class CodeTemplates : public QObject {
 
 public:
     CodeTemplates(window::WindowState& state, Ui::frmMain& ui, window::WindowServices& services,
-                  const runner::ResultView& view, QObject* parent = nullptr);
+                  const runner::ResultView& view, const browser::SchemaBrowser& browser,
+                  QObject* parent = nullptr);
 
     void cdBuildCodeTemp_Click();
     void lstTemplates_Click();
@@ -47,6 +48,7 @@ private:
     Ui::frmMain& ui_;
     window::WindowServices& services_;
     const runner::ResultView& view_;
+    const browser::SchemaBrowser& browser_;
     bool pressing_ = false;
     bool pressChangedSelection_ = false;
 };

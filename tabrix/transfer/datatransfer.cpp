@@ -147,14 +147,6 @@ void DataTransfer::cdDTLocate_Click() {
     showLineCount(count.lines);
 }
 
-QString DataTransfer::tableSql(const QString& table) const {
-    // The table listed last may be one of another schema, which its list entry names whole.
-    if (table == browser_.currentTableName()) {
-        return browser_.currentTableSql();
-    }
-    return browser::sqlName(table, browser_.identifierStyle());
-}
-
 void DataTransfer::cdDtProcess_Click() {
     platform::Prompts& prompts = services_.prompts();
     const QString table = ui_.txSelTable->text();
@@ -194,7 +186,7 @@ void DataTransfer::cdDtProcess_Click() {
     }
     // Names are quoted as the connection just opened wants them.
     plan.columns = importColumns(names, browser_.identifierStyle());
-    plan.table = tableSql(table);
+    plan.table = browser_.tableSql(table);
     // Painting between groups lets queued calls run, and any command may open a new
     // connection, closing this one: the run keeps its connection to itself.
     std::unique_ptr<db::Connection> connection = needsDatabase ? std::move(state_.cnMain) : nullptr;

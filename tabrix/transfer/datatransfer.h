@@ -27,7 +27,6 @@ private:
     class RunningState;
 
     void showLineCount(qint64 lines);
-    QString tableSql(const QString& table) const;
     void showOutcome(const ImportOutcome& outcome, qint64 fileLines);
 
     window::WindowState& state_;

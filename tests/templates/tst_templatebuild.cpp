@@ -74,7 +74,7 @@ private slots:
                            "insert into Cust values (7, 'O''Brien ', 'Leeds', '2024-03-05'),"
                            " (8, 'Ann', NULL, NULL), (9, 'Cy', 'York', 'soon');"
                            "create table Src ") +
-            kSourceColumns + QStringLiteral(";create table Dst ") + kSourceColumns +
+            kSourceColumns + QStringLiteral(";create table \"Dst Rows\" ") + kSourceColumns +
             QStringLiteral(
                 ";insert into Src values"
                 " (1, 'O''Brien', 'said \"hi\"' || char(13) || char(10) || 'twice', 12.5,"
@@ -328,13 +328,14 @@ private slots:
                  qPrintable(shown.first().text));
     }
 
-    // Rows written by INSERTSQL and run by the output pane come back as they were.
+    // Rows written by INSERTSQL and run by the output pane come back as they were, also into
+    // a table whose name needs quotes.
     void insertSqlRoundTripsTheSelectedRows() {
         auto harness = loaded();
         Ui::frmMain& ui = harness->ui();
         runPane(*harness, QStringLiteral("select * from Src"));
         ui.dg_Main->selectAll();
-        ui.txSelTable->setText(QStringLiteral("Dst"));
+        ui.txSelTable->setText(QStringLiteral("Dst Rows"));
         choose(*harness, QStringLiteral("INSERTSQL"));
         QVERIFY(messages(*harness).isEmpty());
         runPane(*harness, built(*harness));
@@ -344,7 +345,7 @@ private slots:
         const QString columns = QStringLiteral(
             "select id, quote(\"full name\"), quote(note), quote(amount), quote(big),"
             " quote(born), quote(seen) from %1 order by id;");
-        const QString copied = fixture_->run(columns.arg(QStringLiteral("Dst")));
+        const QString copied = fixture_->run(columns.arg(QStringLiteral("\"Dst Rows\"")));
         QCOMPARE(copied.count(QLatin1Char('\n')), 4);  // three rows, one holding a line break
         QCOMPARE(copied, fixture_->run(columns.arg(QStringLiteral("Src"))));
     }
