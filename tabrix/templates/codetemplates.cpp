@@ -3,9 +3,7 @@
 #include <QEvent>
 #include <QListWidget>
 
-#include "browser/identifiers.h"
 #include "browser/schemabrowser.h"
-#include "db/connection.h"
 #include "platform/prompts.h"
 #include "platform/textpane.h"
 #include "runner/resultview.h"
@@ -123,8 +121,7 @@ BuiltText CodeTemplates::expand(const QString& name, platform::TextPane& pane) {
         target.table = browser_.tableSql(ui_.txSelTable->text());
         target.kind = state_.giDbKind;
         target.separator = state_.sStmtSep;
-        target.names = browser::identifierStyle(
-            state_.giDbKind, state_.cnMain ? state_.cnMain->dbmsName() : QString());
+        target.names = browser_.identifierStyle();
         return InsertSqlText(target, gridColumns(), selectedRows(), state_.sGridQuery);
     }
     const bool properties = name == QLatin1String("Filedprops");

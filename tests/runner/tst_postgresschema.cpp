@@ -19,12 +19,6 @@ using namespace tabrix;
 using Kind = test::ScriptedPrompts::Kind;
 using platform::MessageAnswer;
 
-namespace {
-
-constexpr int kBothObjectTypes = 2;
-
-}  // namespace
-
 // The schema commands and the table copy on PostgreSQL: views dropped as views, several
 // columns dropped in one statement, the types of a new column, the definition from the
 // catalogue, and a copy of its types into SQLite.
@@ -35,25 +29,12 @@ class TestPostgresSchema : public QObject {
 
     std::unique_ptr<test::WindowHarness> connected() {
         auto harness = test::WindowHarness::loadedOn(fixture_->connectionString());
-        harness->ui().CdDisConnect->click();
-        harness->ui().lstObjType->setCurrentRow(kBothObjectTypes);
-        harness->ui().lstObjType->click();
+        harness->listTablesAndViews();
         return harness;
     }
     QString query(const QString& sql) const { return fixture_->run(sql).trimmed(); }
-    static QString output(test::WindowHarness& harness) {
-        return platform::TextPane(harness.ui().txOut).text();
-    }
     static QString status(test::WindowHarness& harness) {
         return harness.window.statusPanels().panelText(3);
-    }
-    static QStringList gridRow(test::WindowHarness& harness, int row) {
-        const runner::RowSetModel& model = harness.window.resultView().model();
-        QStringList texts;
-        for (int column = 0; column < model.columnCount(); ++column) {
-            texts << model.data(model.index(row, column)).toString();
-        }
-        return texts;
     }
 
 private slots:
@@ -102,7 +83,7 @@ private slots:
         harness->selectTables({"Order Lines", "log"});
         harness->prompts.answerMessage(MessageAnswer::Ok);
         harness->ui().cdEmptyTable->click();
-        QCOMPARE(output(*harness),
+        QCOMPARE(harness->outputText(),
                  QStringLiteral("**\r\ndelete from \"log\"**\r\ndelete from \"Order Lines\""));
         QCOMPARE(query(QStringLiteral("SELECT (SELECT count(*) FROM log) || ' ' ||"
                                       " (SELECT count(*) FROM \"Order Lines\")")),
@@ -116,7 +97,7 @@ private slots:
         harness->selectFields({"Cust_City", "amount"});
         harness->prompts.answerMessage(MessageAnswer::Ok);
         harness->ui().cdDropCol->click();
-        QCOMPARE(output(*harness),
+        QCOMPARE(harness->outputText(),
                  QStringLiteral(
                      "\r\n Alter Table \"Cust\" Drop Column \"Cust_City\", Drop Column amount"));
         QCOMPARE(harness->fieldNames(), (QStringList{"Cust_Id", "Cust_Name", "seen", "pic", "ok"}));
@@ -164,9 +145,10 @@ private slots:
         });
         harness->ui().cdNewField->click();
 
-        QVERIFY(output(*harness).startsWith(QStringLiteral("**\r\nAlter Table \"Cust\" Add Column "
-                                                           "\"Cust_New\"  ") +
-                                            sent + QStringLiteral("\r\n")));
+        QVERIFY(
+            harness->outputText().startsWith(QStringLiteral("**\r\nAlter Table \"Cust\" Add Column "
+                                                            "\"Cust_New\"  ") +
+                                             sent + QStringLiteral("\r\n")));
         QVERIFY(harness->prompts.callsOf(Kind::Message).isEmpty());
         QVERIFY(harness->fieldNames().contains(QStringLiteral("Cust_New")));
         QCOMPARE(query(QStringLiteral(
@@ -183,18 +165,18 @@ private slots:
         harness->ui().cdObjDefn->click();
         QVERIFY(harness->prompts.calls().isEmpty());
         QCOMPARE(harness->window.resultView().model().rowCount(), 3);
-        QCOMPARE(gridRow(*harness, 0), (QStringList{"line", "integer", "NULL", "Yes", "NULL",
-                                                    "References \"Cust\" (Cust_Id)"}));
-        QCOMPARE(gridRow(*harness, 2),
+        QCOMPARE(harness->gridRow(0), (QStringList{"line", "integer", "NULL", "Yes", "NULL",
+                                                   "References \"Cust\" (Cust_Id)"}));
+        QCOMPARE(harness->gridRow(2),
                  (QStringList{"say \"hi\"", "text", "NULL", "Yes", "NULL", ""}));
 
         harness->clickTable(QStringLiteral("Cust"));
         harness->ui().cdObjDefn->click();
-        QCOMPARE(gridRow(*harness, 0),
+        QCOMPARE(harness->gridRow(0),
                  (QStringList{"Cust_Id", "integer", "NULL", "No", "NULL", "Primary key"}));
-        QCOMPARE(gridRow(*harness, 1), (QStringList{"Cust_Name", "character varying(20)", "20",
-                                                    "No", "'n/a'::character varying", ""}));
-        QCOMPARE(gridRow(*harness, 3),
+        QCOMPARE(harness->gridRow(1), (QStringList{"Cust_Name", "character varying(20)", "20", "No",
+                                                   "'n/a'::character varying", ""}));
+        QCOMPARE(harness->gridRow(3),
                  (QStringList{"amount", "numeric(10,2)", "10", "Yes", "NULL", ""}));
 
         harness->clickTable(QStringLiteral("big_cust"));

@@ -21,7 +21,6 @@ using platform::MessageAnswer;
 
 namespace {
 
-constexpr int kBothObjectTypes = 2;
 constexpr int kDataViewTab = 2;
 
 // What the user does in the add-column dialog: type a name and a type ("" keeps what the
@@ -53,26 +52,13 @@ class TestSchemaMaintenance : public QObject {
     // Connected, with tables and views listed.
     std::unique_ptr<test::WindowHarness> connected() {
         auto harness = test::WindowHarness::loadedOn(fixture_->connectionString());
-        harness->ui().CdDisConnect->click();
-        harness->ui().lstObjType->setCurrentRow(kBothObjectTypes);
-        harness->ui().lstObjType->click();
+        harness->listTablesAndViews();
         return harness;
     }
     QString dump() const { return fixture_->run(QStringLiteral(".dump")); }
     QString query(const QString& sql) const { return fixture_->run(sql).trimmed(); }
-    static QString output(test::WindowHarness& harness) {
-        return platform::TextPane(harness.ui().txOut).text();
-    }
     static QString status(test::WindowHarness& harness, int panel = 3) {
         return harness.window.statusPanels().panelText(panel);
-    }
-    static QStringList gridRow(test::WindowHarness& harness, int row) {
-        const runner::RowSetModel& model = harness.window.resultView().model();
-        QStringList texts;
-        for (int column = 0; column < model.columnCount(); ++column) {
-            texts << model.data(model.index(row, column)).toString();
-        }
-        return texts;
     }
     static void verifyErrorBoxes(test::WindowHarness& harness, int count, const QString& text) {
         QList<test::ScriptedPrompts::Call> errors;
@@ -148,7 +134,7 @@ private slots:
         QCOMPARE(calls.first().icon, icon);
         QCOMPARE(calls.first().buttons, platform::MessageButtons::OkCancel);
         QCOMPARE(dump(), before);
-        QCOMPARE(output(*harness), QString());
+        QCOMPARE(harness->outputText(), QString());
         QCOMPARE(harness->tableNames(),
                  (QStringList{"BigCust", "Cust", "It's", "Log", "Order Lines"}));
     }
@@ -181,7 +167,7 @@ private slots:
                                       "name collate nocase);")),
                  remaining.join(QLatin1Char('|')));
         QCOMPARE(harness->prompts.calls().size(), 1);
-        QCOMPARE(output(*harness), QString());
+        QCOMPARE(harness->outputText(), QString());
     }
 
     void stopsDroppingAtTheFirstFailure() {
@@ -205,7 +191,7 @@ private slots:
         harness->prompts.answerMessage(MessageAnswer::Ok);
         harness->ui().cdEmptyTable->click();
 
-        QCOMPARE(output(*harness),
+        QCOMPARE(harness->outputText(),
                  QStringLiteral("**\r\ndelete from \"Log\"**\r\ndelete from \"Order Lines\""));
         QCOMPARE(query(QStringLiteral("select (select count(*) from Log) || ' ' ||"
                                       " (select count(*) from \"Order Lines\") || ' ' ||"
@@ -223,7 +209,7 @@ private slots:
         harness->ui().cdEmptyTable->click();
 
         verifyErrorBoxes(*harness, 1, QStringLiteral("view"));
-        QCOMPARE(output(*harness), QStringLiteral("**\r\ndelete from \"Cust\""));
+        QCOMPARE(harness->outputText(), QStringLiteral("**\r\ndelete from \"Cust\""));
         QCOMPARE(query(QStringLiteral("select (select count(*) from Cust) || ' ' ||"
                                       " (select count(*) from Log);")),
                  QStringLiteral("0 2"));
@@ -273,7 +259,7 @@ private slots:
         harness->prompts.answerMessage(MessageAnswer::Ok);
         harness->ui().cdDropCol->click();
 
-        QCOMPARE(this->output(*harness), output);
+        QCOMPARE(harness->outputText(), output);
         QCOMPARE(harness->fieldNames(), fieldsAfter);
         verifyErrorBoxes(*harness, errors, QString());
         const QString columns =
@@ -332,7 +318,7 @@ private slots:
         });
         harness->ui().cdNewField->click();
         QVERIFY(looked);
-        QCOMPARE(output(*harness),
+        QCOMPARE(harness->outputText(),
                  QStringLiteral("**\r\nAlter Table Cust Add Column Cust_Age  Integer\r\n"
                                 "\r\n**\r\nUpdate Cust set Cust_Age  = 0 "));
 
@@ -348,7 +334,7 @@ private slots:
             harness->ui().cdNewField->click();
         }
         QVERIFY(harness->prompts.allAnswered());
-        QCOMPARE(output(*harness).count(QLatin1String("Alter Table")), 1);
+        QCOMPARE(harness->outputText().count(QLatin1String("Alter Table")), 1);
     }
 
     void addsAColumn_data() {
@@ -434,7 +420,7 @@ private slots:
         harness->window.ShowStatus(QStringLiteral("before"));
         harness->ui().cdNewField->click();
 
-        QCOMPARE(this->output(*harness), output);
+        QCOMPARE(harness->outputText(), output);
         QCOMPARE(this->status(*harness), status);
         verifyErrorBoxes(*harness, errors, QString());
         QCOMPARE(harness->fieldNames().contains(QStringLiteral("Outside")), errors == 0);
@@ -493,7 +479,7 @@ private slots:
         QCOMPARE(header, rows.first());
         QCOMPARE(model.rowCount(), rows.size() - 1);
         for (int row = 1; row < rows.size(); ++row) {
-            QCOMPARE(gridRow(*harness, row - 1), rows.at(row));
+            QCOMPARE(harness->gridRow(row - 1), rows.at(row));
         }
     }
 

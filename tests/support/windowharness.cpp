@@ -2,6 +2,9 @@
 
 #include <QListWidget>
 
+#include "platform/textpane.h"
+#include "runner/resultview.h"
+#include "runner/rowsetmodel.h"
 #include "ui_frmmain.h"
 
 namespace tabrix::test {
@@ -69,6 +72,26 @@ QStringList WindowHarness::fieldNames() {
 
 QStringList WindowHarness::chosenColumns() {
     return textsOf(ui().lsSelFlds);
+}
+
+void WindowHarness::listTablesAndViews() {
+    constexpr int kBothObjectTypes = 2;
+    ui().CdDisConnect->click();
+    ui().lstObjType->setCurrentRow(kBothObjectTypes);
+    ui().lstObjType->click();
+}
+
+QString WindowHarness::outputText() {
+    return platform::TextPane(ui().txOut).text();
+}
+
+QStringList WindowHarness::gridRow(int row) {
+    const runner::RowSetModel& model = window.resultView().model();
+    QStringList texts;
+    for (int column = 0; column < model.columnCount(); ++column) {
+        texts << model.data(model.index(row, column)).toString();
+    }
+    return texts;
 }
 
 }  // namespace tabrix::test

@@ -28,6 +28,11 @@ struct WindowHarness {
     QStringList tableNames();
     QStringList fieldNames();
     QStringList chosenColumns();
+    // Connects afresh and lists both tables and views.
+    void listTablesAndViews();
+    // The output pane's text, and the texts of one row of the result grid.
+    QString outputText();
+    QStringList gridRow(int row);
 };
 
 }  // namespace tabrix::test
