@@ -4,7 +4,7 @@
 #include "browser/identifiers.h"
 #include "browser/paneops.h"
 #include "db/rowset.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 using browser::CatalogEntry;
@@ -183,5 +183,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestCatalog)
+TABRIX_TEST_CLASS(TestCatalog)
 #include "tst_catalog.moc"

@@ -4,7 +4,7 @@
 #include "platform/textpane.h"
 #include "runner/resultview.h"
 #include "support/postgresfixture.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
 
@@ -101,5 +101,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestPostgresBrowser)
+TABRIX_TEST_CLASS(TestPostgresBrowser)
 #include "tst_postgresbrowser.moc"

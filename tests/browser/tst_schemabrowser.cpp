@@ -7,7 +7,8 @@
 #include "shell/formcolor.h"
 #include "shell/statuspanels.h"
 #include "support/sqlitefixture.h"
-#include "support/testmain.h"
+#include "support/testenvironment.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
 
@@ -272,5 +273,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestSchemaBrowser)
+TABRIX_TEST_CLASS(TestSchemaBrowser)
 #include "tst_schemabrowser.moc"

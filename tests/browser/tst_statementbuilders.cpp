@@ -5,7 +5,7 @@
 #include "browser/paneops.h"
 #include "platform/textpane.h"
 #include "support/sqlitefixture.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
 
@@ -190,5 +190,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestStatementBuilders)
+TABRIX_TEST_CLASS(TestStatementBuilders)
 #include "tst_statementbuilders.moc"

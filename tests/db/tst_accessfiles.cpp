@@ -3,7 +3,8 @@
 #include "db/adotypes.h"
 #include "db/connection.h"
 #include "db/dsnregistrar.h"
-#include "support/testmain.h"
+#include "support/testenvironment.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 
@@ -92,5 +93,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestAccessFiles)
+TABRIX_TEST_CLASS(TestAccessFiles)
 #include "tst_accessfiles.moc"

@@ -3,7 +3,8 @@
 
 #include "db/adotypes.h"
 #include "db/connection.h"
-#include "support/testmain.h"
+#include "support/testenvironment.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 
@@ -143,5 +144,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestAccessValues)
+TABRIX_TEST_CLASS(TestAccessValues)
 #include "tst_accessvalues.moc"

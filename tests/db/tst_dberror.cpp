@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "db/dberror.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 
@@ -59,5 +59,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestDbError)
+TABRIX_TEST_CLASS(TestDbError)
 #include "tst_dberror.moc"

@@ -6,7 +6,8 @@
 #include "db/connection.h"
 #include "db/dsnregistrar.h"
 #include "support/sqlitefixture.h"
-#include "support/testmain.h"
+#include "support/testenvironment.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 
@@ -208,5 +209,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestDsnRegistrar)
+TABRIX_TEST_CLASS(TestDsnRegistrar)
 #include "tst_dsnregistrar.moc"

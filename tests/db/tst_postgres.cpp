@@ -4,7 +4,7 @@
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "support/postgresfixture.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 
@@ -168,5 +168,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestPostgres)
+TABRIX_TEST_CLASS(TestPostgres)
 #include "tst_postgres.moc"

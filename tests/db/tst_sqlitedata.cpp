@@ -7,7 +7,7 @@
 #include "db/adotypes.h"
 #include "db/connection.h"
 #include "support/sqlitefixture.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 using db::AdoType::BigInt;
@@ -305,5 +305,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestSqliteData)
+TABRIX_TEST_CLASS(TestSqliteData)
 #include "tst_sqlitedata.moc"

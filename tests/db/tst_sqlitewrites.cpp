@@ -7,7 +7,7 @@
 #include "db/transaction.h"
 #include "support/sqlitefixture.h"
 #include "support/testenvironment.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 
@@ -153,5 +153,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestSqliteWrites)
+TABRIX_TEST_CLASS(TestSqliteWrites)
 #include "tst_sqlitewrites.moc"

@@ -2,7 +2,7 @@
 
 #include "db/connectionstring.h"
 #include "db/isodatetime.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 
@@ -126,5 +126,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestTextForms)
+TABRIX_TEST_CLASS(TestTextForms)
 #include "tst_textforms.moc"

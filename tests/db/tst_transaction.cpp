@@ -4,7 +4,7 @@
 #include "db/transaction.h"
 #include "support/postgresfixture.h"
 #include "support/sqlitefixture.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 
@@ -96,5 +96,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestTransaction)
+TABRIX_TEST_CLASS(TestTransaction)
 #include "tst_transaction.moc"

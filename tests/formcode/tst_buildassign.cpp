@@ -2,7 +2,7 @@
 
 #include "formcode/buildassign.h"
 #include "orderfragments.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 using formcode::FieldDescriptors;
@@ -108,5 +108,5 @@ private slots:
     void writesOneStatementPerColumn() { check(); }
 };
 
-TABRIX_TEST_MAIN(TestBuildAssign)
+TABRIX_TEST_CLASS(TestBuildAssign)
 #include "tst_buildassign.moc"

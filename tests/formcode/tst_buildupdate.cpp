@@ -2,7 +2,7 @@
 
 #include "formcode/buildupdate.h"
 #include "orderfragments.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 using formcode::FieldDescriptors;
@@ -104,5 +104,5 @@ private slots:
     void writesOneStatementPerColumn() { check(); }
 };
 
-TABRIX_TEST_MAIN(TestBuildUpdate)
+TABRIX_TEST_CLASS(TestBuildUpdate)
 #include "tst_buildupdate.moc"

@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "formcode/fields.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 using formcode::TypeClass;
@@ -57,5 +57,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestFields)
+TABRIX_TEST_CLASS(TestFields)
 #include "tst_fields.moc"

@@ -6,7 +6,8 @@
 #include "platform/textpane.h"
 #include "shell/statuspanels.h"
 #include "support/sqlitefixture.h"
-#include "support/testmain.h"
+#include "support/testenvironment.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
 
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestFormBinding)
+TABRIX_TEST_CLASS(TestFormBinding)
 #include "tst_formbinding.moc"

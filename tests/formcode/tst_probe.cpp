@@ -6,7 +6,7 @@
 #include "formcode/probe.h"
 #include "orderfragments.h"
 #include "support/testenvironment.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 
@@ -71,5 +71,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestProbe)
+TABRIX_TEST_CLASS(TestProbe)
 #include "tst_probe.moc"

@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "panetools/expressiontools.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 
@@ -171,5 +171,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestExpressionTools)
+TABRIX_TEST_CLASS(TestExpressionTools)
 #include "tst_expressiontools.moc"

@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "panetools/lines.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 
@@ -62,5 +62,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestLines)
+TABRIX_TEST_CLASS(TestLines)
 #include "tst_lines.moc"

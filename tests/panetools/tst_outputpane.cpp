@@ -10,7 +10,7 @@
 
 #include "panetools/outputpane.h"
 #include "platform/textpane.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
 
@@ -217,5 +217,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestOutputPane)
+TABRIX_TEST_CLASS(TestOutputPane)
 #include "tst_outputpane.moc"

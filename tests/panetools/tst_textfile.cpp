@@ -11,7 +11,7 @@
 
 #include "panetools/panelayout.h"
 #include "panetools/textfile.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 using panetools::TextFileMode;
@@ -179,5 +179,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestTextFile)
+TABRIX_TEST_CLASS(TestTextFile)
 #include "tst_textfile.moc"

@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "platform/clicklist.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using tabrix::platform::ClickList;
 
@@ -74,5 +74,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestClickList)
+TABRIX_TEST_CLASS(TestClickList)
 #include "tst_clicklist.moc"

@@ -7,7 +7,7 @@
 
 #include "platform/connectiondialog.h"
 #include "platform/connectionform.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix::platform;
 
@@ -108,5 +108,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestConnectionDialog)
+TABRIX_TEST_CLASS(TestConnectionDialog)
 #include "tst_connectiondialog.moc"

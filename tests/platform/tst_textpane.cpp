@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "platform/textpane.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using tabrix::platform::TextPane;
 
@@ -103,5 +103,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestTextPane)
+TABRIX_TEST_CLASS(TestTextPane)
 #include "tst_textpane.moc"

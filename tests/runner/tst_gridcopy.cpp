@@ -8,7 +8,7 @@
 #include "rowsetbuilder.h"
 #include "runner/gridcopy.h"
 #include "runner/resultview.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
 
@@ -143,5 +143,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestGridCopy)
+TABRIX_TEST_CLASS(TestGridCopy)
 #include "tst_gridcopy.moc"

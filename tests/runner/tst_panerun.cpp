@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "runner/panerun.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 
@@ -68,5 +68,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestPaneRun)
+TABRIX_TEST_CLASS(TestPaneRun)
 #include "tst_panerun.moc"

@@ -11,7 +11,7 @@
 #include "shell/statuspanels.h"
 #include "support/postgresfixture.h"
 #include "support/sqlitefixture.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
 
@@ -215,5 +215,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestPostgresSchema)
+TABRIX_TEST_CLASS(TestPostgresSchema)
 #include "tst_postgresschema.moc"

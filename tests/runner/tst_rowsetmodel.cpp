@@ -6,7 +6,7 @@
 #include "rowsetbuilder.h"
 #include "runner/celltext.h"
 #include "runner/rowsetmodel.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 namespace AdoType = db::AdoType;
@@ -190,5 +190,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestRowSetModel)
+TABRIX_TEST_CLASS(TestRowSetModel)
 #include "tst_rowsetmodel.moc"

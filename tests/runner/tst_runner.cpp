@@ -7,7 +7,7 @@
 #include "runner/statementrunner.h"
 #include "shell/statuspanels.h"
 #include "support/sqlitefixture.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
 
@@ -323,5 +323,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestRunner)
+TABRIX_TEST_CLASS(TestRunner)
 #include "tst_runner.moc"

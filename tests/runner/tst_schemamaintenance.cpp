@@ -11,7 +11,7 @@
 #include "shell/statuspanels.h"
 #include "support/sqlitefixture.h"
 #include "support/testenvironment.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
 
@@ -502,5 +502,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestSchemaMaintenance)
+TABRIX_TEST_CLASS(TestSchemaMaintenance)
 #include "tst_schemamaintenance.moc"

@@ -6,7 +6,7 @@
 #include "runner/copysql.h"
 #include "runner/filllist.h"
 #include "runner/schemasql.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 using browser::CatalogEntry;
@@ -318,5 +318,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestSchemaSql)
+TABRIX_TEST_CLASS(TestSchemaSql)
 #include "tst_schemasql.moc"

@@ -10,7 +10,7 @@
 #include "shell/statuspanels.h"
 #include "support/postgresfixture.h"
 #include "support/sqlitefixture.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
 
@@ -171,5 +171,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestStatementStop)
+TABRIX_TEST_CLASS(TestStatementStop)
 #include "tst_statementstop.moc"

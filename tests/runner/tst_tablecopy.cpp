@@ -5,7 +5,7 @@
 #include "shell/statuspanels.h"
 #include "support/sqlitefixture.h"
 #include "support/testenvironment.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
 
@@ -205,5 +205,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestTableCopy)
+TABRIX_TEST_CLASS(TestTableCopy)
 #include "tst_tablecopy.moc"

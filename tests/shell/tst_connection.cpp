@@ -9,7 +9,8 @@
 #include "shell/recentconnection.h"
 #include "shell/statuspanels.h"
 #include "support/sqlitefixture.h"
-#include "support/testmain.h"
+#include "support/testenvironment.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
 
@@ -503,5 +504,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestConnection)
+TABRIX_TEST_CLASS(TestConnection)
 #include "tst_connection.moc"

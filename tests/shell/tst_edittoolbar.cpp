@@ -11,7 +11,7 @@
 #include "platform/textpane.h"
 #include "shell/recentconnection.h"
 #include "support/sqlitefixture.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
 
@@ -257,5 +257,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestEditToolbar)
+TABRIX_TEST_CLASS(TestEditToolbar)
 #include "tst_edittoolbar.moc"

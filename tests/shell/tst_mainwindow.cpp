@@ -10,7 +10,7 @@
 #include "shell/autostart.h"
 #include "shell/statuspanels.h"
 #include "support/sqlitefixture.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
 
@@ -250,5 +250,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestMainWindow)
+TABRIX_TEST_CLASS(TestMainWindow)
 #include "tst_mainwindow.moc"

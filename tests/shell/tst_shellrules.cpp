@@ -7,7 +7,7 @@
 #include "shell/recentconnection.h"
 #include "shell/startoptions.h"
 #include "support/scriptedprompts.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 
 using namespace tabrix;
 
@@ -205,5 +205,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestShellRules)
+TABRIX_TEST_CLASS(TestShellRules)
 #include "tst_shellrules.moc"

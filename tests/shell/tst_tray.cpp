@@ -8,7 +8,7 @@
 #include "shell/statuspanels.h"
 #include "shell/traycontrol.h"
 #include "support/sqlitefixture.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
 
@@ -232,5 +232,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestTray)
+TABRIX_TEST_CLASS(TestTray)
 #include "tst_tray.moc"

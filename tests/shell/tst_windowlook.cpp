@@ -17,7 +17,7 @@
 #include "runner/statementcaption.h"
 #include "shell/formcolor.h"
 #include "support/sqlitefixture.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
 
@@ -234,5 +234,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestWindowLook)
+TABRIX_TEST_CLASS(TestWindowLook)
 #include "tst_windowlook.moc"

@@ -5,7 +5,7 @@
 #include "runner/resultview.h"
 #include "shell/statuspanels.h"
 #include "support/sqlitefixture.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "templates/listcopy.h"
 #include "ui_frmmain.h"
@@ -415,5 +415,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestTemplateBuild)
+TABRIX_TEST_CLASS(TestTemplateBuild)
 #include "tst_templatebuild.moc"

@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "templates/gridtemplates.h"
 #include "templates/lookuptemplates.h"
 #include "templates/propertytemplates.h"
@@ -255,5 +255,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestTemplateTexts)
+TABRIX_TEST_CLASS(TestTemplateTexts)
 #include "tst_templatetexts.moc"

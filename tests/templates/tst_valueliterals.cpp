@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "db/adotypes.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "templates/insertsql.h"
 #include "templates/valueliterals.h"
 
@@ -251,5 +251,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestValueLiterals)
+TABRIX_TEST_CLASS(TestValueLiterals)
 #include "tst_valueliterals.moc"

@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/testregistry.h"
 #include "vexatestform.h"
 
 namespace {
@@ -202,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVexaBounds)
+TABRIX_TEST_CLASS(TestVexaBounds)
 #include "tst_vexabounds.moc"

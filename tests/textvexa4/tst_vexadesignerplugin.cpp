@@ -4,6 +4,7 @@
 #include <QXmlStreamReader>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
+#include "support/testregistry.h"
 #include "vexatextbox.h"
 
 // What Designer does with the plugin: load it, put it in the widget box, create the control on a
@@ -61,5 +62,5 @@ private:
     QDesignerCustomWidgetInterface* m_plugin = nullptr;
 };
 
-QTEST_MAIN(TestVexaDesignerPlugin)
+TABRIX_TEST_CLASS(TestVexaDesignerPlugin)
 #include "tst_vexadesignerplugin.moc"

@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/testregistry.h"
 #include "vexatestform.h"
 
 namespace {
@@ -192,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVexaFormat)
+TABRIX_TEST_CLASS(TestVexaFormat)
 #include "tst_vexaformat.moc"

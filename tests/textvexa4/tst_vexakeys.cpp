@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "support/testregistry.h"
 #include "vexatestform.h"
 
 namespace {
@@ -241,5 +242,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestVexaKeys)
+TABRIX_TEST_CLASS(TestVexaKeys)
 #include "tst_vexakeys.moc"

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "support/testregistry.h"
 #include "vexanumbers.h"
 
 using textvexa4::NumberPattern;
@@ -138,5 +139,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVexaNumbers)
+TABRIX_TEST_CLASS(TestVexaNumbers)
 #include "tst_vexanumbers.moc"

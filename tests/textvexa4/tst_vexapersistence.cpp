@@ -8,6 +8,7 @@
 
 #include "formpropertystore.h"
 #include "propertybag.h"
+#include "support/testregistry.h"
 #include "vexatextbox.h"
 
 using textvexa4::FormPropertyStore;
@@ -276,5 +277,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVexaPersistence)
+TABRIX_TEST_CLASS(TestVexaPersistence)
 #include "tst_vexapersistence.moc"

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "support/testregistry.h"
 #include "vexatextbox.h"
 
 class TestVexaTextBox : public QObject {
@@ -263,5 +264,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVexaTextBox)
+TABRIX_TEST_CLASS(TestVexaTextBox)
 #include "tst_vexatextbox.moc"

@@ -2,7 +2,7 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
 
@@ -152,5 +152,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestColumnList)
+TABRIX_TEST_CLASS(TestColumnList)
 #include "tst_columnlist.moc"

@@ -10,7 +10,7 @@
 #include "platform/textpane.h"
 #include "shell/statuspanels.h"
 #include "support/sqlitefixture.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "transfer/importer.h"
 #include "ui_frmmain.h"
@@ -384,5 +384,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestDataImport)
+TABRIX_TEST_CLASS(TestDataImport)
 #include "tst_dataimport.moc"

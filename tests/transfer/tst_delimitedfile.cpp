@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "transfer/delimitedfile.h"
 
 using namespace tabrix;
@@ -123,5 +123,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestDelimitedFile)
+TABRIX_TEST_CLASS(TestDelimitedFile)
 #include "tst_delimitedfile.moc"

@@ -5,7 +5,7 @@
 #include "db/connection.h"
 #include "support/postgresfixture.h"
 #include "support/sqlitefixture.h"
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "transfer/delimitedfile.h"
 #include "transfer/importer.h"
 
@@ -197,5 +197,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestImporter)
+TABRIX_TEST_CLASS(TestImporter)
 #include "tst_importer.moc"

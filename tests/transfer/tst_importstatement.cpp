@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "support/testmain.h"
+#include "support/testregistry.h"
 #include "transfer/importstatement.h"
 
 using namespace tabrix;
@@ -218,5 +218,5 @@ private slots:
     }
 };
 
-TABRIX_TEST_MAIN(TestImportStatement)
+TABRIX_TEST_CLASS(TestImportStatement)
 #include "tst_importstatement.moc"
