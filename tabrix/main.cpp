@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tabrix"));
     QApplication::setApplicationVersion(QStringLiteral(TABRIX_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("org.korvane.tabrix"));
 
     tabrix::shell::StartOptions options =
         tabrix::shell::parseCommandLine(QApplication::arguments().mid(1));

@@ -1,13 +1,15 @@
 #!/bin/sh
-# Installs what building, running and testing Tabrix and TextVexa4 need on Debian 12 (with the
-# sanitizer runtimes and a PostgreSQL 15 server for the tests), and registers the Access driver
-# names with mdbtools' ODBC driver. Run as root; a second run changes nothing.
+# Installs what building, running, testing and packaging Tabrix and TextVexa4 need on Debian 12
+# (with the sanitizer runtimes and the PostgreSQL and MariaDB servers for the tests), and
+# registers the Access driver names with mdbtools' ODBC driver. Run as root; a second run
+# changes nothing.
 set -eu
 
-packages="cmake g++ libasan8 libubsan1 make pkg-config
+packages="cmake g++ libasan8 libubsan1 make ninja-build pkg-config
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core
     unixodbc unixodbc-dev odbcinst libsqliteodbc odbc-mdbtools tdsodbc odbc-postgresql
-    sqlite3 xvfb xauth postgresql-15 postgresql-client-15"
+    odbc-mariadb sqlite3 xvfb xauth postgresql-15 postgresql-client-15 mariadb-server
+    mariadb-client desktop-file-utils appstream dpkg-dev file"
 
 missing=""
 for package in $packages; do
@@ -20,6 +22,12 @@ if [ -n "$missing" ]; then
     echo "Installing:$missing"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
+    # The tests start servers of their own; the packages' system services are not wanted.
+    if [ ! -e /usr/sbin/policy-rc.d ]; then
+        trap 'rm -f /usr/sbin/policy-rc.d' EXIT
+        printf '#!/bin/sh\nexit 101\n' >/usr/sbin/policy-rc.d
+        chmod 755 /usr/sbin/policy-rc.d
+    fi
     # shellcheck disable=SC2086
     apt-get install -y -qq --no-install-recommends $missing >/dev/null
 fi
