@@ -5,12 +5,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 
 #include <cstdio>
 #include <functional>
 
 #include "panetools/expressiontools.h"
+#include "platform/codeeditor.h"
 #include "platform/textpane.h"
 
 using namespace tabrix;
@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
     std::printf("ratio 1M/100k: prefix %.1f, swap %.1f (target near 10)\n",
                 largeTimes.prefix / smallTimes.prefix, largeTimes.swap / smallTimes.swap);
 
-    QPlainTextEdit sourceEdit;
-    QPlainTextEdit destEdit;
+    platform::CodeEditor sourceEdit;
+    platform::CodeEditor destEdit;
     platform::TextPane sourcePane(&sourceEdit);
     platform::TextPane destPane(&destEdit);
     sourcePane.setText(largeSource);

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +20,7 @@
 #include <cstdio>
 
 #include "benchsupport.h"
+#include "platform/textpane.h"
 #include "shell/frmmain.h"
 #include "silentprompts.h"
 #include "ui_frmmain.h"
@@ -127,7 +127,7 @@ struct Run {
 
 Run importFrom(shell::frmMain& window, const QString& file, bool buildSql, bool runInsert) {
     Ui::frmMain& ui = window.ui();
-    ui.txOut->clear();
+    platform::TextPane(ui.txOut).setText(QString());
     ui.chBuildSql->setChecked(buildSql);
     ui.chRunInsert->setChecked(runInsert);
     ui.TxDtSource->setText(file);
@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
     }
 
     const Run build = importFrom(window, file, true, false);
-    const qint64 paneCharacters = window.ui().txOut->document()->characterCount();
+    const qint64 paneCharacters = platform::TextPane(window.ui().txOut).length();
 
     std::printf("file: %d lines x 5 fields, %.1f MB\n", lines, QFile(file).size() / 1e6);
     std::printf(

@@ -6,12 +6,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <cstdio>
 
 #include "benchsupport.h"
+#include "platform/textpane.h"
 #include "runner/resultview.h"
 #include "shell/frmmain.h"
 #include "shell/statuspanels.h"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     window.state().gsConnstring = connectionString;
     window.show();
     QCoreApplication::processEvents();
-    window.ui().txOut->setPlainText(sql);
+    platform::TextPane(window.ui().txOut).setText(sql);
 
     const qint64 residentBefore = bench::residentBytes();
     QElapsedTimer timer;

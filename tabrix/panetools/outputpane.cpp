@@ -86,8 +86,10 @@ void OutputPane::placePane() {
 bool OutputPane::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::FocusOut:
+            // The pane's own find bar lies within it.
             if (watched == ui_.txOut &&
-                movesToAnotherControl(static_cast<QFocusEvent*>(event)->reason())) {
+                movesToAnotherControl(static_cast<QFocusEvent*>(event)->reason()) &&
+                !ui_.txOut->isAncestorOf(QApplication::focusWidget())) {
                 txOut_LostFocus();
             }
             break;

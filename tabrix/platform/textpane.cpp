@@ -1,73 +1,106 @@
 #include "platform/textpane.h"
 
+#include <Qsci/qsciscintilla.h>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 
 namespace tabrix::platform {
 
 namespace {
 
-// The widget keeps one separator per line break, so every CR LF, lone CR or lone LF
-// becomes one "\n" on the way in. One pass: panes can hold millions of lines.
-QString toWidgetText(const QString& text) {
-    if (!text.contains(QLatin1Char('\r'))) {
+using Sci = QsciScintillaBase;
+
+// Pieces at least this long are written as the program's bulk output: not recorded for undo,
+// and without keeping the character index up to date while they go in.
+constexpr qsizetype kBulkBytes = qsizetype{64} << 10;
+constexpr long kUtf16 = Sci::SC_LINECHARACTERINDEX_UTF16;
+
+long send(const QsciScintilla* editor, unsigned int message, qsizetype wParam = 0,
+          qsizetype lParam = 0) {
+    return editor->SendScintilla(message, static_cast<unsigned long>(wParam),
+                                 static_cast<long>(lParam));
+}
+
+long sendBytes(const QsciScintilla* editor, unsigned int message, const QByteArray& bytes) {
+    return editor->SendScintilla(message, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+}
+
+// The editor keeps CR LF line breaks, so every lone CR or LF becomes CR LF on the way in.
+// One pass, and none when there is nothing to mend: panes can hold millions of lines.
+QString withCrLfBreaks(const QString& text) {
+    const QChar* in = text.constData();
+    const qsizetype size = text.size();
+    qsizetype lone = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (in[i] == QLatin1Char('\r')) {
+            if (i + 1 < size && in[i + 1] == QLatin1Char('\n')) {
+                ++i;
+            } else {
+                ++lone;
+            }
+        } else if (in[i] == QLatin1Char('\n')) {
+            ++lone;
+        }
+    }
+    if (lone == 0) {
         return text;
     }
-    QString result(text.size(), Qt::Uninitialized);
+    QString result(size + lone, Qt::Uninitialized);
     QChar* out = result.data();
-    const QChar* in = text.constData();
-    const QChar* end = in + text.size();
-    while (in != end) {
-        if (*in == QLatin1Char('\r')) {
+    for (qsizetype i = 0; i < size; ++i) {
+        const bool cr = in[i] == QLatin1Char('\r');
+        if (cr || in[i] == QLatin1Char('\n')) {
+            *out++ = QLatin1Char('\r');
             *out++ = QLatin1Char('\n');
-            if (in + 1 != end && in[1] == QLatin1Char('\n')) {
-                ++in;
+            if (cr && i + 1 < size && in[i + 1] == QLatin1Char('\n')) {
+                ++i;
             }
         } else {
-            *out++ = *in;
+            *out++ = in[i];
         }
-        ++in;
     }
-    result.truncate(out - result.constData());
     return result;
 }
 
-QString fromDocumentText(const QString& text) {
-    const qsizetype breaks = text.count(QChar::ParagraphSeparator);
-    if (breaks == 0) {
-        return text;
-    }
-    QString result(text.size() + breaks, Qt::Uninitialized);
-    QChar* out = result.data();
-    for (const QChar ch : text) {
-        if (ch == QChar::ParagraphSeparator) {
-            *out++ = QLatin1Char('\r');
-            *out++ = QLatin1Char('\n');
-        } else {
-            *out++ = ch;
-        }
-    }
-    return result;
+// UTF-8 keeps every 16-bit character countable: a lone surrogate becomes one "?", a NUL stays.
+QByteArray editorBytes(const QString& text) {
+    return withCrLfBreaks(text).toUtf8();
 }
 
 }  // namespace
 
-TextPane::TextPane(QPlainTextEdit* edit) : plain_(edit) {}
+TextPane::TextPane(QsciScintilla* edit) : editor_(edit) {}
 
 TextPane::TextPane(QLineEdit* edit) : line_(edit) {}
 
+std::optional<TextPane> TextPane::of(QWidget* widget) {
+    if (widget == nullptr) {
+        return std::nullopt;
+    }
+    if (auto* editor = qobject_cast<QsciScintilla*>(widget)) {
+        return TextPane(editor);
+    }
+    if (auto* editor = qobject_cast<QsciScintilla*>(widget->parentWidget());
+        editor != nullptr && editor->viewport() == widget) {
+        return TextPane(editor);
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        return TextPane(line);
+    }
+    return std::nullopt;
+}
+
 QWidget* TextPane::widget() const {
-    return plain_ != nullptr ? static_cast<QWidget*>(plain_) : static_cast<QWidget*>(line_);
+    return editor_ != nullptr ? static_cast<QWidget*>(editor_) : static_cast<QWidget*>(line_);
 }
 
 QString TextPane::text() const {
     if (line_ != nullptr) {
         return line_->text();
     }
-    return fromDocumentText(plain_->document()->toRawText());
+    const long bytes = send(editor_, Sci::SCI_GETLENGTH);
+    const auto* data =
+        static_cast<const char*>(editor_->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+    return QString::fromUtf8(data, bytes);
 }
 
 void TextPane::setText(const QString& text) {
@@ -75,21 +108,27 @@ void TextPane::setText(const QString& text) {
         line_->setText(text);
         return;
     }
-    plain_->setPlainText(toWidgetText(text));
-}
-
-qsizetype TextPane::widgetLength() const {
-    if (line_ != nullptr) {
-        return line_->text().size();
-    }
-    return plain_->document()->characterCount() - 1;
+    const QByteArray bytes = editorBytes(text);
+    dropCharacterIndex();
+    const long collecting = send(editor_, Sci::SCI_GETUNDOCOLLECTION);
+    send(editor_, Sci::SCI_SETUNDOCOLLECTION, 0);
+    send(editor_, Sci::SCI_CLEARALL);
+    sendBytes(editor_, Sci::SCI_APPENDTEXT, bytes);
+    send(editor_, Sci::SCI_EMPTYUNDOBUFFER);
+    send(editor_, Sci::SCI_SETUNDOCOLLECTION, collecting);
 }
 
 qsizetype TextPane::length() const {
     if (line_ != nullptr) {
         return line_->text().size();
     }
-    return widgetLength() + plain_->document()->blockCount() - 1;
+    if (send(editor_, Sci::SCI_GETLENGTH) == 0) {
+        return 0;
+    }
+    useCharacterIndex();
+    // The start of the line after the last is where the text ends.
+    return send(editor_, Sci::SCI_INDEXPOSITIONFROMLINE, send(editor_, Sci::SCI_GETLINECOUNT),
+                kUtf16);
 }
 
 void TextPane::append(const QString& text) {
@@ -97,71 +136,101 @@ void TextPane::append(const QString& text) {
         line_->setText(line_->text() + text);
         return;
     }
-    QTextCursor end(plain_->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(toWidgetText(text));
+    const QByteArray bytes = editorBytes(text);
+    writeAtEnd(bytes, bytes.size() >= kBulkBytes);
 }
 
-qsizetype TextPane::toPane(qsizetype widgetPosition) const {
-    if (line_ != nullptr) {
-        return widgetPosition;
+void TextPane::writeAtEnd(const QByteArray& bytes, bool bulk) {
+    if (!bulk) {
+        sendBytes(editor_, Sci::SCI_APPENDTEXT, bytes);
+        return;
     }
-    const QTextBlock block = plain_->document()->findBlock(static_cast<int>(widgetPosition));
-    return widgetPosition + qMax(0, block.blockNumber());
+    dropCharacterIndex();
+    // Text added behind everything leaves the places of earlier edits where they were, so
+    // their undo stays right without this piece in it.
+    const long collecting = send(editor_, Sci::SCI_GETUNDOCOLLECTION);
+    send(editor_, Sci::SCI_SETUNDOCOLLECTION, 0);
+    sendBytes(editor_, Sci::SCI_APPENDTEXT, bytes);
+    send(editor_, Sci::SCI_SETUNDOCOLLECTION, collecting);
 }
 
-qsizetype TextPane::toWidget(qsizetype panePosition) const {
-    const qsizetype clamped = qBound<qsizetype>(0, panePosition, length());
+void TextPane::useCharacterIndex() const {
+    if ((send(editor_, Sci::SCI_GETLINECHARACTERINDEX) & kUtf16) == 0) {
+        send(editor_, Sci::SCI_ALLOCATELINECHARACTERINDEX, kUtf16);
+    }
+}
+
+void TextPane::dropCharacterIndex() const {
+    if ((send(editor_, Sci::SCI_GETLINECHARACTERINDEX) & kUtf16) != 0) {
+        send(editor_, Sci::SCI_RELEASELINECHARACTERINDEX, kUtf16);
+    }
+}
+
+qsizetype TextPane::toPane(qsizetype editorPosition) const {
+    if (line_ != nullptr) {
+        return editorPosition;
+    }
+    useCharacterIndex();
+    const long line = send(editor_, Sci::SCI_LINEFROMPOSITION, editorPosition);
+    const long lineStart = send(editor_, Sci::SCI_POSITIONFROMLINE, line);
+    return send(editor_, Sci::SCI_INDEXPOSITIONFROMLINE, line, kUtf16) +
+           send(editor_, Sci::SCI_COUNTCODEUNITS, lineStart, editorPosition);
+}
+
+qsizetype TextPane::toEditor(qsizetype panePosition) const {
+    const qsizetype total = length();
+    const qsizetype clamped = qBound<qsizetype>(0, panePosition, total);
     if (line_ != nullptr) {
         return clamped;
     }
-    const QTextDocument* document = plain_->document();
-    // Line b starts at widget position block(b).position() and pane position that plus b.
-    int low = 0;
-    int high = document->blockCount() - 1;
-    while (low < high) {
-        const int middle = (low + high + 1) / 2;
-        if (document->findBlockByNumber(middle).position() + middle <= clamped) {
-            low = middle;
-        } else {
-            high = middle - 1;
-        }
+    qsizetype position = clamped;
+    // A text of one-byte characters only counts the same in both.
+    if (total != send(editor_, Sci::SCI_GETLENGTH)) {
+        const long line = send(editor_, Sci::SCI_LINEFROMINDEXPOSITION, clamped, kUtf16);
+        const long lineStart = send(editor_, Sci::SCI_POSITIONFROMLINE, line);
+        const qsizetype within =
+            clamped - send(editor_, Sci::SCI_INDEXPOSITIONFROMLINE, line, kUtf16);
+        position = within == 0
+                       ? lineStart
+                       : send(editor_, Sci::SCI_POSITIONRELATIVECODEUNITS, lineStart, within);
     }
-    const QTextBlock block = document->findBlockByNumber(low);
-    const qsizetype offset = clamped - (block.position() + low);
     // A position between CR and LF falls back to the end of its line.
-    return block.position() + qMin<qsizetype>(offset, block.length() - 1);
+    if (position > 0 && send(editor_, Sci::SCI_GETCHARAT, position - 1) == '\r' &&
+        send(editor_, Sci::SCI_GETCHARAT, position) == '\n') {
+        --position;
+    }
+    return position;
 }
 
 qsizetype TextPane::selStart() const {
     if (line_ != nullptr) {
         return line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
     }
-    return toPane(plain_->textCursor().selectionStart());
+    return toPane(send(editor_, Sci::SCI_GETSELECTIONSTART));
 }
 
 qsizetype TextPane::selLength() const {
     if (line_ != nullptr) {
         return line_->selectedText().size();
     }
-    const QTextCursor cursor = plain_->textCursor();
-    return toPane(cursor.selectionEnd()) - toPane(cursor.selectionStart());
+    return toPane(send(editor_, Sci::SCI_GETSELECTIONEND)) -
+           toPane(send(editor_, Sci::SCI_GETSELECTIONSTART));
 }
 
-void TextPane::selectWidget(qsizetype anchor, qsizetype position) {
+qsizetype TextPane::caretPosition() const {
     if (line_ != nullptr) {
-        line_->setSelection(static_cast<int>(anchor), static_cast<int>(position - anchor));
-        return;
+        return line_->cursorPosition();
     }
-    QTextCursor cursor = plain_->textCursor();
-    cursor.setPosition(static_cast<int>(anchor));
-    cursor.setPosition(static_cast<int>(position), QTextCursor::KeepAnchor);
-    plain_->setTextCursor(cursor);
+    return toPane(send(editor_, Sci::SCI_GETCURRENTPOS));
 }
 
 void TextPane::setSelStart(qsizetype position) {
-    const qsizetype at = toWidget(position);
-    selectWidget(at, at);
+    if (line_ != nullptr) {
+        line_->setCursorPosition(static_cast<int>(toEditor(position)));
+        return;
+    }
+    const qsizetype at = toEditor(position);
+    send(editor_, Sci::SCI_SETSEL, at, at);
 }
 
 void TextPane::setSelLength(qsizetype length) {
@@ -169,16 +238,28 @@ void TextPane::setSelLength(qsizetype length) {
 }
 
 void TextPane::select(qsizetype start, qsizetype length) {
-    const qsizetype from = qBound<qsizetype>(0, start, this->length());
-    const qsizetype to = qBound<qsizetype>(from, from + qMax<qsizetype>(0, length), this->length());
-    selectWidget(toWidget(from), toWidget(to));
+    const qsizetype total = this->length();
+    const qsizetype from = qBound<qsizetype>(0, start, total);
+    const qsizetype to = qBound<qsizetype>(from, from + qMax<qsizetype>(0, length), total);
+    if (line_ != nullptr) {
+        line_->setSelection(static_cast<int>(from), static_cast<int>(to - from));
+        return;
+    }
+    send(editor_, Sci::SCI_SETSEL, toEditor(from), toEditor(to));
 }
 
 QString TextPane::selText() const {
     if (line_ != nullptr) {
         return line_->selectedText();
     }
-    return fromDocumentText(plain_->textCursor().selectedText());
+    const long start = send(editor_, Sci::SCI_GETSELECTIONSTART);
+    const long end = send(editor_, Sci::SCI_GETSELECTIONEND);
+    if (end <= start) {
+        return {};
+    }
+    const auto* data = reinterpret_cast<const char*>(
+        static_cast<intptr_t>(send(editor_, Sci::SCI_GETRANGEPOINTER, start, end - start)));
+    return QString::fromUtf8(data, end - start);
 }
 
 void TextPane::setSelText(const QString& text) {
@@ -186,9 +267,10 @@ void TextPane::setSelText(const QString& text) {
         line_->insert(text);
         return;
     }
-    QTextCursor cursor = plain_->textCursor();
-    cursor.insertText(toWidgetText(text));
-    plain_->setTextCursor(cursor);
+    send(editor_, Sci::SCI_TARGETFROMSELECTION);
+    sendBytes(editor_, Sci::SCI_REPLACETARGET, editorBytes(text));
+    const long end = send(editor_, Sci::SCI_GETTARGETEND);
+    send(editor_, Sci::SCI_SETSEL, end, end);
 }
 
 }  // namespace tabrix::platform

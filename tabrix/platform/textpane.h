@@ -2,26 +2,32 @@
 
 #include <QString>
 
+#include <optional>
+
 class QLineEdit;
-class QPlainTextEdit;
+class QsciScintilla;
 class QWidget;
 
 namespace tabrix::platform {
 
 // A text box seen as the program's code sees it: its text holds CR LF line breaks, and
-// positions count CR and LF as one character each. Every read and write of a pane goes
+// positions count 16-bit characters, CR and LF one each. Every read and write of a pane goes
 // through this adapter. A lone CR or LF put into a multi-line pane becomes a line break.
 class TextPane {
 public:
-    explicit TextPane(QPlainTextEdit* edit);
+    explicit TextPane(QsciScintilla* edit);
     explicit TextPane(QLineEdit* edit);
+    // The pane of a text box or editor (or of an editor's inner view); none for other widgets.
+    static std::optional<TextPane> of(QWidget* widget);
 
     QWidget* widget() const;
 
     QString text() const;
+    // Replaces the whole text; not undoable, as a new document is not.
     void setText(const QString& text);
     qsizetype length() const;
-    // Adds text at the end without rebuilding what is already there.
+    // Adds text at the end without touching what is already there. A large piece is not
+    // recorded for undo: what a person typed before stays undoable.
     void append(const QString& text);
 
     qsizetype selStart() const;
@@ -34,14 +40,19 @@ public:
     QString selText() const;
     // Replaces the selection (or inserts at the caret) and leaves the caret after the text.
     void setSelText(const QString& text);
+    // Where the caret blinks: the end of a selection that the user or select() made.
+    qsizetype caretPosition() const;
 
 private:
-    qsizetype toPane(qsizetype widgetPosition) const;
-    qsizetype toWidget(qsizetype panePosition) const;
-    qsizetype widgetLength() const;
-    void selectWidget(qsizetype anchor, qsizetype position);
+    qsizetype toPane(qsizetype editorPosition) const;
+    qsizetype toEditor(qsizetype panePosition) const;
+    // The editor keeps a table of where each line starts in 16-bit characters only while
+    // positions are asked for: a bulk write drops it, the next question builds it again.
+    void useCharacterIndex() const;
+    void dropCharacterIndex() const;
+    void writeAtEnd(const QByteArray& bytes, bool bulk);
 
-    QPlainTextEdit* plain_ = nullptr;
+    QsciScintilla* editor_ = nullptr;
     QLineEdit* line_ = nullptr;
 };
 

@@ -1,8 +1,6 @@
 #include "shell/edittoolbar.h"
 
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 
 #include <optional>
 
@@ -15,13 +13,7 @@ namespace tabrix::shell {
 namespace {
 
 std::optional<platform::TextPane> textBox(QWidget* control) {
-    if (auto* pane = qobject_cast<QPlainTextEdit*>(control)) {
-        return platform::TextPane(pane);
-    }
-    if (auto* line = qobject_cast<QLineEdit*>(control)) {
-        return platform::TextPane(line);
-    }
-    return std::nullopt;
+    return platform::TextPane::of(control);
 }
 
 QListWidget* listBox(QWidget* control) {

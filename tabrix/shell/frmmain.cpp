@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include "formcode/formbinding.h"
 #include "panetools/expressiontoolbar.h"
 #include "panetools/outputpane.h"
+#include "platform/codeeditor.h"
 #include "runner/gridcopy.h"
 #include "runner/resultview.h"
 #include "runner/schemamaintenance.h"
@@ -40,19 +40,8 @@ namespace tabrix::shell {
 namespace {
 
 constexpr int kDbDealerTab = 0;
-constexpr int kTabStopCharacters = 4;
 const QString kNoDatabaseStatus =
     QStringLiteral("No database is connected: choose one with Browse, or press Connect.");
-
-// SQL and code read best in a fixed-pitch font with narrow tab stops.
-void useCodeFont(std::initializer_list<QPlainTextEdit*> panes) {
-    const QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    for (QPlainTextEdit* pane : panes) {
-        pane->setFont(font);
-        pane->setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')) *
-                                 kTabStopCharacters);
-    }
-}
 
 }  // namespace
 
@@ -87,7 +76,11 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     const int rowHeight = fontMetrics().height() + 6;
     ui_->dg_Main->verticalHeader()->setDefaultSectionSize(rowHeight);
     ui_->FlexMain->verticalHeader()->setDefaultSectionSize(rowHeight);
-    useCodeFont({ui_->txOut, ui_->txSource, ui_->txDest, ui_->txBuiltCode});
+    ui_->txOut->setLanguage(platform::CodeLanguage::Sql);
+    ui_->txOut->setReplaceAllowed(true);
+    for (platform::CodeEditor* pane : {ui_->txSource, ui_->txDest, ui_->txBuiltCode}) {
+        pane->setLanguage(platform::CodeLanguage::VisualBasic);
+    }
     ui_->mainSplitter->setStretchFactor(1, 1);
     ui_->dealerSplitter->setStretchFactor(1, 1);
 

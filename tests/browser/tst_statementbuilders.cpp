@@ -1,8 +1,8 @@
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include "browser/paneops.h"
+#include "platform/codeeditor.h"
 #include "platform/textpane.h"
 #include "support/sqlitefixture.h"
 #include "support/testregistry.h"
@@ -35,7 +35,7 @@ private slots:
     }
 
     void appendsAndSelectsTheLine() {
-        QPlainTextEdit edit;
+        platform::CodeEditor edit;
         TextPane pane(&edit);
         pane.setText(QStringLiteral("old"));
         browser::AddTxoutLine(pane, QStringLiteral("  abc  "));
@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(pane.selText(), QStringLiteral("abc"));
         QCOMPARE(pane.selStart(), 5);
 
-        TextPane empty(new QPlainTextEdit(&edit));
+        TextPane empty(new platform::CodeEditor(&edit));
         browser::AddTxoutLine(empty, QStringLiteral("x"), true);
         QCOMPARE(empty.text(), QStringLiteral("\r\nx"));
         QCOMPARE(empty.selLength(), 3);
@@ -68,7 +68,7 @@ private slots:
         QFETCH(bool, pad);
         QFETCH(QString, result);
         QFETCH(int, caret);
-        QPlainTextEdit edit;
+        platform::CodeEditor edit;
         TextPane pane(&edit);
         pane.setText(text);
         pane.select(start, length);

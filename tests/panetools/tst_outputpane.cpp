@@ -1,5 +1,4 @@
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTemporaryDir>

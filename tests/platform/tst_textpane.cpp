@@ -1,10 +1,11 @@
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTest>
 
+#include "platform/codeeditor.h"
 #include "platform/textpane.h"
 #include "support/testregistry.h"
 
+using tabrix::platform::CodeEditor;
 using tabrix::platform::TextPane;
 
 class TestTextPane : public QObject {
@@ -12,23 +13,25 @@ class TestTextPane : public QObject {
 
 private slots:
     void keepsCrLfText() {
-        QPlainTextEdit edit;
+        CodeEditor edit;
         TextPane pane(&edit);
         pane.setText(QStringLiteral("\r\nab\r\n\r\ncd"));
         QCOMPARE(pane.text(), QStringLiteral("\r\nab\r\n\r\ncd"));
         QCOMPARE(pane.length(), 10);
-        QCOMPARE(edit.toPlainText(), QStringLiteral("\nab\n\ncd"));
+        // The editor holds one line a line break.
+        QCOMPARE(edit.lines(), 4);
+        QCOMPARE(edit.text(2), QStringLiteral("\r\n"));
     }
 
     void turnsLoneBreaksIntoCrLf() {
-        QPlainTextEdit edit;
+        CodeEditor edit;
         TextPane pane(&edit);
         pane.setText(QStringLiteral("a\rb\nc"));
         QCOMPARE(pane.text(), QStringLiteral("a\r\nb\r\nc"));
     }
 
     void keepsNonBreakingSpaces() {
-        QPlainTextEdit edit;
+        CodeEditor edit;
         TextPane pane(&edit);
         pane.setText(QStringLiteral("a\u00A0b\tc"));
         QCOMPARE(pane.text(), QStringLiteral("a\u00A0b\tc"));
@@ -55,7 +58,7 @@ private slots:
         QFETCH(QString, selected);
         QFETCH(int, readStart);
         QFETCH(int, readLength);
-        QPlainTextEdit edit;
+        CodeEditor edit;
         TextPane pane(&edit);
         pane.setText(QStringLiteral("ab\r\ncd\r\nef"));
         pane.select(start, length);
@@ -65,7 +68,7 @@ private slots:
     }
 
     void setsTheCaretAndReplacesTheSelection() {
-        QPlainTextEdit edit;
+        CodeEditor edit;
         TextPane pane(&edit);
         pane.setText(QStringLiteral("ab\r\ncd"));
         pane.setSelStart(4);
@@ -79,7 +82,7 @@ private slots:
     }
 
     void appendsAtTheEnd() {
-        QPlainTextEdit edit;
+        CodeEditor edit;
         TextPane pane(&edit);
         pane.setText(QStringLiteral("one"));
         pane.setSelStart(1);

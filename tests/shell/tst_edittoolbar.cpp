@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolBar>
 
@@ -154,12 +153,7 @@ private slots:
         QFETCH(QString, textAfter);
         QWidget* target = control(name);
         QVERIFY(target != nullptr);
-        std::optional<platform::TextPane> box;
-        if (auto* pane = qobject_cast<QPlainTextEdit*>(target)) {
-            box.emplace(pane);
-        } else if (auto* line = qobject_cast<QLineEdit*>(target)) {
-            box.emplace(line);
-        }
+        std::optional<platform::TextPane> box = platform::TextPane::of(target);
         if (box) {
             box->setText(text);
             box->select(selStart, selLength);

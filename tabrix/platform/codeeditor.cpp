@@ -1,0 +1,216 @@
+#include "platform/codeeditor.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+
+#include "platform/findbar.h"
+
+namespace tabrix::platform {
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+constexpr int kTabColumns = 4;
+constexpr int kSeparatorMarker = 24;
+constexpr int kMinimumDigits = 3;
+constexpr long kLongestFindText = 200;
+constexpr long kLongestSeparatorLine = 16;
+constexpr int kTextLeftPadding = 4;
+
+int digitsOf(long number) {
+    int digits = 1;
+    while (number >= 10) {
+        number /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+bool isSeparatorText(QByteArrayView line) {
+    return line.trimmed() == QByteArrayView("**");
+}
+
+}  // namespace
+
+CodeEditor::CodeEditor(QWidget* parent)
+    : QsciScintilla(parent),
+      findBar_(new FindBar(*this)),
+      font_(QFontDatabase::systemFont(QFontDatabase::FixedFont)) {
+    setUtf8(true);
+    setEolMode(EolWindows);
+    setTabWidth(kTabColumns);
+    setIndentationsUseTabs(true);
+    setAutoIndent(true);
+    setBraceMatching(SloppyBraceMatch);
+    setMarginLineNumbers(0, true);
+    setMarginWidth(1, 0);
+    setMarginWidth(2, 0);
+    SendScintilla(SCI_SETMARGINLEFT, 0UL, static_cast<long>(kTextLeftPadding));
+    SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
+    SendScintilla(SCI_MARKERDEFINE, static_cast<unsigned long>(kSeparatorMarker),
+                  static_cast<long>(SC_MARK_BACKGROUND));
+    muteTextNotifications();
+    applyLook();
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CodeEditor::markSeparatorLines);
+}
+
+CodeEditor::~CodeEditor() {
+    // The lexer goes before the editor that still points to it.
+    setLexer(nullptr);
+}
+
+void CodeEditor::muteTextNotifications() {
+    // QScintilla turns every announced insertion or deletion into a count of the characters
+    // before it, for screen readers: seconds for each piece added to a long text. Nothing
+    // here needs those announcements.
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+}
+
+void CodeEditor::setLanguage(CodeLanguage language) {
+    setLexer(nullptr);
+    language_ = language;
+    lexer_ = makeLexer(language);
+    highlight(lexer_ != nullptr && SendScintilla(SCI_GETLENGTH) <= kHighlightLimit);
+}
+
+void CodeEditor::highlight(bool on) {
+    if (on && lexer_) {
+        colourLexer(*lexer_, language_, colors_, font_);
+        setLexer(lexer_.get());
+    } else {
+        setLexer(nullptr);
+    }
+    muteTextNotifications();
+    colors_ = EditorColors{};
+    applyLook();
+}
+
+void CodeEditor::applyLook() {
+    const EditorColors colors = editorColors(palette());
+    if (colors == colors_) {
+        return;
+    }
+    colors_ = colors;
+    if (QsciLexer* current = lexer()) {
+        colourLexer(*current, language_, colors_, font_);
+    } else {
+        setFont(font_);
+        setColor(colors_.text);
+        setPaper(colors_.paper);
+    }
+    setMarginsFont(font_);
+    setMarginsBackgroundColor(colors_.margin);
+    setMarginsForegroundColor(colors_.lineNumber);
+    setCaretForegroundColor(colors_.text);
+    setSelectionBackgroundColor(colors_.selection);
+    setSelectionForegroundColor(colors_.selectedText);
+    setMatchedBraceBackgroundColor(colors_.braceBackground);
+    setMatchedBraceForegroundColor(colors_.text);
+    setUnmatchedBraceBackgroundColor(colors_.paper);
+    setUnmatchedBraceForegroundColor(colors_.badBrace);
+    SendScintilla(SCI_MARKERSETBACK, static_cast<unsigned long>(kSeparatorMarker),
+                  colors_.separatorBand);
+    lineNumberDigits_ = 0;
+    fitToText();
+}
+
+void CodeEditor::fitToText() {
+    const long bytes = SendScintilla(SCI_GETLENGTH);
+    if (lexer_) {
+        const bool on = isHighlighting();
+        // Room between the two limits, so that text near one does not switch back and forth.
+        const bool wanted = bytes <= (on ? kHighlightLimit : kHighlightLimit / 2);
+        if (wanted != on) {
+            highlight(wanted);
+            return;
+        }
+    }
+    const int digits = qMax(kMinimumDigits, digitsOf(SendScintilla(SCI_GETLINECOUNT)));
+    if (digits != lineNumberDigits_) {
+        lineNumberDigits_ = digits;
+        setMarginWidth(0, QString(digits + 1, QLatin1Char('9')));
+    }
+}
+
+void CodeEditor::markSeparatorLines() {
+    if (language_ != CodeLanguage::Sql) {
+        return;
+    }
+    const long first =
+        SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    const long last =
+        qMin(first + SendScintilla(SCI_LINESONSCREEN) + 1, SendScintilla(SCI_GETLINECOUNT) - 1);
+    for (long line = first; line <= last; ++line) {
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        bool separator = false;
+        if (end - start <= kLongestSeparatorLine) {
+            const auto* text = reinterpret_cast<const char*>(static_cast<intptr_t>(SendScintilla(
+                SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start)));
+            separator = isSeparatorText(QByteArrayView(text, end - start));
+        }
+        if (separator != isMarkedSeparator(static_cast<int>(line))) {
+            SendScintilla(separator ? SCI_MARKERADD : SCI_MARKERDELETE,
+                          static_cast<unsigned long>(line), static_cast<long>(kSeparatorMarker));
+        }
+    }
+}
+
+bool CodeEditor::isMarkedSeparator(int line) const {
+    return (SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(line)) &
+            (1L << kSeparatorMarker)) != 0;
+}
+
+void CodeEditor::openFindBar(bool withReplace) {
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    QString what;
+    if (end > start && end - start <= kLongestFindText) {
+        what = selectedText();
+        if (what.contains(QLatin1Char('\r')) || what.contains(QLatin1Char('\n'))) {
+            what.clear();
+        }
+    }
+    findBar_->open(what, withReplace);
+}
+
+void CodeEditor::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool control = modifiers == Qt::ControlModifier;
+    if (control && event->key() == Qt::Key_F) {
+        openFindBar(false);
+    } else if (control && event->key() == Qt::Key_H) {
+        openFindBar(replaceAllowed_);
+    } else if (event->key() == Qt::Key_F3 &&
+               (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        findBar_->findAgain(modifiers == Qt::NoModifier);
+    } else if (event->key() == Qt::Key_Escape && findBar_->isVisible()) {
+        findBar_->dismiss();
+    } else {
+        QsciScintilla::keyPressEvent(event);
+    }
+}
+
+void CodeEditor::paintEvent(QPaintEvent* event) {
+    fitToText();
+    QsciScintilla::paintEvent(event);
+}
+
+void CodeEditor::changeEvent(QEvent* event) {
+    QsciScintilla::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyLook();
+    }
+}
+
+void CodeEditor::resizeEvent(QResizeEvent* event) {
+    QsciScintilla::resizeEvent(event);
+    if (findBar_->isVisible()) {
+        findBar_->place();
+    }
+}
+
+}  // namespace tabrix::platform

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QFont>
+
+#include <memory>
+
+#include "platform/codelexers.h"
+#include "platform/editorcolors.h"
+
+namespace tabrix::platform {
+
+class FindBar;
+
+// A pane of code: line numbers, matching brackets, the code font with tab stops every four
+// columns, highlighting of its language in colours that suit the palette, Ctrl+F and F3 to
+// find, Ctrl+H to replace where allowed. Text goes in and out through TextPane.
+//
+// Texts of millions of lines stay quick: insertions are not announced one by one (QScintilla
+// would count the characters up to each of them), and a text larger than kHighlightLimit
+// bytes is shown without highlighting, since that would mean reading it all at once when the
+// view jumps to its end.
+class CodeEditor : public QsciScintilla {
+    Q_OBJECT
+
+public:
+    static constexpr long kHighlightLimit = 4'000'000;
+
+    explicit CodeEditor(QWidget* parent = nullptr);
+    ~CodeEditor() override;
+
+    void setLanguage(CodeLanguage language);
+    CodeLanguage language() const { return language_; }
+    void setReplaceAllowed(bool allowed) { replaceAllowed_ = allowed; }
+    bool replaceAllowed() const { return replaceAllowed_; }
+    bool isHighlighting() const { return lexer() != nullptr; }
+    FindBar& findBar() { return *findBar_; }
+    const EditorColors& colors() const { return colors_; }
+    // Whether the line is marked as a "**" separator line.
+    bool isMarkedSeparator(int line) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyLook();
+    void highlight(bool on);
+    void fitToText();
+    void markSeparatorLines();
+    void muteTextNotifications();
+    void openFindBar(bool withReplace);
+
+    CodeLanguage language_ = CodeLanguage::Plain;
+    std::unique_ptr<QsciLexer> lexer_;
+    bool replaceAllowed_ = false;
+    FindBar* findBar_;
+    QFont font_;
+    EditorColors colors_;
+    int lineNumberDigits_ = 0;
+};
+
+}  // namespace tabrix::platform
