@@ -91,6 +91,80 @@ private slots:
         QCOMPARE(pane.selStart(), 1);
     }
 
+    // Positions count 16-bit characters as a QString does: a character beyond them counts
+    // two, a NUL one; a lone surrogate, which the editor cannot hold, becomes one "?".
+    void countsSixteenBitCharacters_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("readBack");
+        const QString emoji = QStringLiteral("a\U0001F600b\r\nc");
+        QTest::newRow("a character of two") << emoji << 3 << 4 << "b\r\nc" << emoji;
+        QTest::newRow("the pair itself") << emoji << 1 << 2 << "\U0001F600" << emoji;
+        const QString accents = QStringLiteral("\u00e9\u4e2d\r\nx");
+        QTest::newRow("two- and three-byte characters")
+            << accents << 1 << 4 << "\u4e2d\r\nx" << accents;
+        const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b\r\nc");
+        QTest::newRow("a NUL") << nul << 1 << 2 << QString(QChar(0)) + QStringLiteral("b") << nul;
+        const QString lone = QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y\r\nz");
+        QTest::newRow("a lone surrogate") << lone << 2 << 4 << "y\r\nz"
+                                          << "x?y\r\nz";
+    }
+    void countsSixteenBitCharacters() {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QString, selected);
+        QFETCH(QString, readBack);
+        CodeEditor edit;
+        TextPane pane(&edit);
+        pane.setText(text);
+        QCOMPARE(pane.length(), text.size());
+        pane.select(start, length);
+        QCOMPARE(pane.selText(), selected);
+        QCOMPARE(pane.selStart(), start);
+        QCOMPARE(pane.selLength(), length);
+        QCOMPARE(pane.caretPosition(), start + length);
+        QCOMPARE(pane.text(), readBack);
+        pane.append(QStringLiteral("\U0001F600"));
+        QCOMPARE(pane.length(), text.size() + 2);
+    }
+
+    // What a person typed stays undoable when the program adds a large piece behind it; a
+    // small piece added is undone like typing, a new text starts without anything to undo.
+    void keepsWhatWasTypedUndoable() {
+        CodeEditor edit;
+        TextPane pane(&edit);
+        pane.setText(QStringLiteral("start"));
+        QVERIFY(!edit.isUndoAvailable());
+        pane.setSelStart(5);
+        QTest::keyClicks(&edit, QStringLiteral("abc"));
+        const QString bulk = QStringLiteral("\r\n") + QString(100000, QLatin1Char('x'));
+        pane.append(bulk);
+        edit.undo();
+        QCOMPARE(pane.text(), QStringLiteral("start") + bulk);
+
+        pane.append(QStringLiteral("\r\nline"));
+        QCOMPARE(pane.text(), QStringLiteral("start") + bulk + QStringLiteral("\r\nline"));
+        edit.undo();
+        QCOMPARE(pane.text(), QStringLiteral("start") + bulk);
+
+        pane.setText(QStringLiteral("new"));
+        QVERIFY(!edit.isUndoAvailable());
+    }
+
+    void findsThePaneOfAWidget() {
+        CodeEditor edit;
+        QLineEdit line;
+        QWidget other;
+        QCOMPARE(TextPane::of(&edit)->widget(), &edit);
+        QCOMPARE(TextPane::of(edit.viewport())->widget(), &edit);
+        QCOMPARE(TextPane::of(&line)->widget(), &line);
+        QVERIFY(!TextPane::of(&other));
+        QVERIFY(!TextPane::of(nullptr));
+    }
+
     void servesALineEditAlike() {
         QLineEdit edit;
         TextPane pane(&edit);
