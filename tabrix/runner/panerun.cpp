@@ -26,12 +26,26 @@ QList<RunPiece> splitRunText(const QString& runText) {
         const qsizetype found = runText.indexOf(kSeparator, start);
         RunPiece piece;
         piece.caret = found < 0 ? length + 1 : found + 1;
+        piece.start = start;
         piece.statement = runText.mid(start, piece.caret - 1 - start);
         piece.blank = isBlank(piece.statement);
         start = piece.caret + 1;
         pieces << std::move(piece);
     }
     return pieces;
+}
+
+qsizetype pieceAtCaret(const QList<RunPiece>& pieces, qsizetype caret) {
+    qsizetype index = 0;
+    // A piece reaches up to the end of its separator: its 0-based caret position plus one.
+    while (index < pieces.size() && pieces.at(index).caret + 1 < caret) {
+        ++index;
+    }
+    index = qMin(index, pieces.size() - 1);
+    while (index >= 0 && pieces.at(index).blank) {
+        --index;
+    }
+    return index;
 }
 
 QString successStatus(int succeeded) {

@@ -62,10 +62,25 @@ void StatementRunner::cdExecQry_Click() {
     platform::TextPane pane(ui_.txOut);
     const QString selected = pane.selText();
     const QString runText = selected.isEmpty() ? pane.text() : selected;
+    qsizetype caret = 0;
+    if (runPieces(pane, splitRunText(runText), caret) && pane.selLength() > 0) {
+        pane.setSelStart(caret);
+    }
+}
+
+void StatementRunner::runStatementAtCaret() {
+    platform::TextPane pane(ui_.txOut);
+    const QList<RunPiece> pieces = splitRunText(pane.text());
+    const qsizetype index = pieceAtCaret(pieces, pane.caretPosition());
+    qsizetype caret = 0;
+    runPieces(pane, index < 0 ? QList<RunPiece>() : pieces.mid(index, 1), caret);
+}
+
+bool StatementRunner::runPieces(platform::TextPane& pane, const QList<RunPiece>& pieces,
+                                qsizetype& caret) {
     int succeeded = 0;
     services_.ShowStatus(QStringLiteral(" "));
-    qsizetype caret = 0;
-    for (const RunPiece& piece : splitRunText(runText)) {
+    for (const RunPiece& piece : pieces) {
         caret = piece.caret;
         if (piece.blank) {
             continue;
@@ -74,15 +89,13 @@ void StatementRunner::cdExecQry_Click() {
             services_.ShowStatus(failureStatus(succeeded, piece.statement));
             // Counted within the run text, applied to the whole pane.
             pane.setSelStart(piece.caret);
-            return;
+            return false;
         }
         services_.ChangeFormColor();
         ++succeeded;
     }
-    if (pane.selLength() > 0) {
-        pane.setSelStart(caret);
-    }
     services_.ShowStatus(successStatus(succeeded));
+    return true;
 }
 
 QString StatementRunner::dataViewStatement() const {

@@ -1,19 +1,26 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
+
 #include "window/windowparts.h"
 
 namespace tabrix::db {
 struct Result;
 }
+namespace tabrix::platform {
+class TextPane;
+}
 
 namespace tabrix::runner {
 
 class ResultView;
+struct RunPiece;
 
-// Runs statements: one through RunAQuery, the output pane's split at "**", the current table
-// or chosen columns, and the grid's statement again.
+// Runs statements: one through RunAQuery, the output pane's split at "**" (all, the
+// selection, or the statement at the caret), the current table or chosen columns, and the
+// grid's statement again.
 class StatementRunner : public QObject {
     Q_OBJECT
 
@@ -29,12 +36,17 @@ public:
     bool RunAQuery(const QString& Querystring);
 
     void cdExecQry_Click();
+    // Ctrl+Enter: runs the statement between the separators around the output pane's caret.
+    void runStatementAtCaret();
     void cdDataview_Click();
     void cdRefreshData_Click();
 
 private:
     db::Result execute(const QString& sql);
     QString dataViewStatement() const;
+    // Runs the pieces in order and reports in the status bar; at a failing one it stops and
+    // puts the pane's caret at its separator. False then.
+    bool runPieces(platform::TextPane& pane, const QList<RunPiece>& pieces, qsizetype& caret);
 
     window::WindowState& state_;
     Ui::frmMain& ui_;

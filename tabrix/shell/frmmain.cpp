@@ -43,6 +43,10 @@ constexpr int kDbDealerTab = 0;
 const QString kNoDatabaseStatus =
     QStringLiteral("No database is connected: choose one with Browse, or press Connect.");
 
+bool isControlKey(const QKeyEvent* event, Qt::KeyboardModifiers modifiers) {
+    return (event->modifiers() & ~Qt::KeypadModifier) == modifiers;
+}
+
 }  // namespace
 
 frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* parent)
@@ -395,6 +399,12 @@ void frmMain::afterStatement() {
 bool frmMain::handleWindowKey(QKeyEvent* event) {
     if (event->key() == Qt::Key_F5) {
         ui_->cdExecQry->click();
+        return true;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && isControlKey(event, Qt::ControlModifier) &&
+        QApplication::focusWidget() == ui_->txOut) {
+        runner_->runStatementAtCaret();
         return true;
     }
     if (event->key() == Qt::Key_F2) {

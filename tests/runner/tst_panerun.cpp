@@ -58,6 +58,39 @@ private slots:
         QCOMPARE(gotBlanks, blanks);
     }
 
+    // "select 1" CR LF "**" CR LF "select 2" CR LF "**" CR LF: where each caret runs.
+    void findsThePieceAtTheCaret_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("piece");
+        QTest::addColumn<QString>("statement");
+        const QString two = QStringLiteral("select 1\r\n**\r\nselect 2\r\n**\r\n");
+        QTest::newRow("at the start") << two << 0 << 0 << "select 1\r\n";
+        QTest::newRow("at the end of the statement") << two << 8 << 0 << "select 1\r\n";
+        QTest::newRow("between the asterisks") << two << 11 << 0 << "select 1\r\n";
+        QTest::newRow("just after the separator") << two << 12 << 0 << "select 1\r\n";
+        QTest::newRow("on the next line") << two << 14 << 1 << "\r\nselect 2\r\n";
+        QTest::newRow("in the blank piece after the last separator")
+            << two << 28 << 1 << "\r\nselect 2\r\n";
+        QTest::newRow("a statement without separators") << "select 1" << 3 << 0 << "select 1";
+        QTest::newRow("an empty text") << "" << 0 << -1 << "";
+        QTest::newRow("blanks only") << " \r\n" << 1 << -1 << "";
+        QTest::newRow("a separator only") << "**" << 2 << -1 << "";
+    }
+    void findsThePieceAtTheCaret() {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(int, piece);
+        QFETCH(QString, statement);
+        const QList<runner::RunPiece> pieces = runner::splitRunText(text);
+        QCOMPARE(runner::pieceAtCaret(pieces, caret), piece);
+        if (piece >= 0) {
+            const runner::RunPiece& found = pieces.at(piece);
+            QCOMPARE(found.statement, statement);
+            QCOMPARE(text.mid(found.start, found.statement.size()), statement);
+        }
+    }
+
     void statusTexts() {
         QCOMPARE(runner::successStatus(0), QStringLiteral("0 Statements Successful"));
         QCOMPARE(runner::successStatus(3), QStringLiteral("3 Statements Successful"));
