@@ -1,11 +1,13 @@
 #include "runner/statementrunner.h"
 
+#include "browser/paneops.h"
 #include "browser/schemabrowser.h"
 #include "browser/statementbuilders.h"
 #include "db/connection.h"
 #include "db/result.h"
 #include "platform/prompts.h"
 #include "platform/textpane.h"
+#include "runner/historydialog.h"
 #include "runner/panerun.h"
 #include "runner/resultview.h"
 #include "ui_frmmain.h"
@@ -85,7 +87,9 @@ bool StatementRunner::runPieces(platform::TextPane& pane, const QList<RunPiece>&
         if (piece.blank) {
             continue;
         }
+        history_.add(piece.statement);
         if (!RunAQuery(piece.statement)) {
+            history_.save();
             services_.ShowStatus(failureStatus(succeeded, piece.statement));
             // Counted within the run text, applied to the whole pane.
             pane.setSelStart(piece.caret);
@@ -94,8 +98,35 @@ bool StatementRunner::runPieces(platform::TextPane& pane, const QList<RunPiece>&
         services_.ChangeFormColor();
         ++succeeded;
     }
+    history_.save();
     services_.ShowStatus(successStatus(succeeded));
     return true;
+}
+
+void StatementRunner::cdHistory_Click() {
+    HistoryDialog dialog(history_.entries(), history_.isKept());
+    connect(&dialog, &HistoryDialog::keptChanged, this,
+            [this](bool kept) { history_.setKept(kept); });
+    connect(&dialog, &HistoryDialog::clearRequested, this, [this, &dialog] {
+        const platform::MessageAnswer answer = services_.prompts().message(
+            QStringLiteral("Forget every statement of the history?"), {},
+            platform::MessageIcon::Question, platform::MessageButtons::YesNo);
+        if (answer == platform::MessageAnswer::Yes) {
+            history_.clear();
+            dialog.setEntries({});
+        }
+    });
+    if (services_.prompts().showDialog(dialog) != QDialog::Accepted) {
+        return;
+    }
+    const QString statement = dialog.chosenStatement();
+    if (statement.isEmpty()) {
+        return;
+    }
+    ui_.SSTab1->setCurrentIndex(0);
+    platform::TextPane pane(ui_.txOut);
+    browser::insertInTextbox(pane, statement);
+    ui_.txOut->setFocus();
 }
 
 QString StatementRunner::dataViewStatement() const {

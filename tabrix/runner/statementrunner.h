@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include "runner/statementhistory.h"
 #include "window/windowparts.h"
 
 namespace tabrix::db {
@@ -20,7 +21,7 @@ struct RunPiece;
 
 // Runs statements: one through RunAQuery, the output pane's split at "**" (all, the
 // selection, or the statement at the caret), the current table or chosen columns, and the
-// grid's statement again.
+// grid's statement again. What runs from the pane goes into the statement history.
 class StatementRunner : public QObject {
     Q_OBJECT
 
@@ -40,6 +41,10 @@ public:
     void runStatementAtCaret();
     void cdDataview_Click();
     void cdRefreshData_Click();
+    // Lists the statement history; the chosen statement goes into the output pane at its caret.
+    void cdHistory_Click();
+
+    StatementHistory& history() { return history_; }
 
 private:
     db::Result execute(const QString& sql);
@@ -54,6 +59,7 @@ private:
     ResultView& view_;
     const browser::SchemaBrowser& browser_;
     const browser::StatementBuilders& builders_;
+    StatementHistory history_;
 };
 
 }  // namespace tabrix::runner

@@ -212,6 +212,8 @@ void frmMain::wireRunner() {
             &StatementRunner::cdDataview_Click);
     connect(ui_->cdRefreshData, &QPushButton::clicked, runner_.get(),
             &StatementRunner::cdRefreshData_Click);
+    connect(ui_->cdHistory, &QPushButton::clicked, runner_.get(),
+            &StatementRunner::cdHistory_Click);
     connect(ui_->dg_Main->horizontalHeader(), &QHeaderView::sectionClicked, resultView_.get(),
             &ResultView::dg_Main_HeadClick);
     connect(ui_->chkSelAll, &QCheckBox::clicked, resultView_.get(), &ResultView::chkSelAll_Click);
@@ -405,6 +407,10 @@ bool frmMain::handleWindowKey(QKeyEvent* event) {
     if (enter && isControlKey(event, Qt::ControlModifier) &&
         QApplication::focusWidget() == ui_->txOut) {
         runner_->runStatementAtCaret();
+        return true;
+    }
+    if (event->key() == Qt::Key_H && isControlKey(event, Qt::ControlModifier | Qt::ShiftModifier)) {
+        runner_->cdHistory_Click();
         return true;
     }
     if (event->key() == Qt::Key_F2) {
