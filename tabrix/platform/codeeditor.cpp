@@ -1,5 +1,6 @@
 #include "platform/codeeditor.h"
 
+#include <QAccessibleWidget>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -32,16 +33,29 @@ bool isSeparatorText(QByteArrayView line) {
     return line.trimmed() == QByteArrayView("**");
 }
 
+// QScintilla's own accessible counts the characters up to the caret every time the view
+// changes, seconds near the end of a long text; Qt makes one for every widget it shows. The
+// pane gets a plain one instead, unless assistive technology is listening.
+QAccessibleInterface* plainAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String(CodeEditor::staticMetaObject.className()) ||
+        QAccessible::isActive() || !object->isWidgetType()) {
+        return nullptr;
+    }
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+}
+
 }  // namespace
 
 CodeEditor::CodeEditor(QWidget* parent)
     : QsciScintilla(parent),
       findBar_(new FindBar(*this)),
       font_(QFontDatabase::systemFont(QFontDatabase::FixedFont)) {
-    setUtf8(true);
-    setEolMode(EolWindows);
-    setTabWidth(kTabColumns);
-    setIndentationsUseTabs(true);
+    static const bool plainAccessibleInstalled = [] {
+        QAccessible::installFactory(&plainAccessible);
+        return true;
+    }();
+    Q_UNUSED(plainAccessibleInstalled);
+    configureDocument();
     setAutoIndent(true);
     setBraceMatching(SloppyBraceMatch);
     setMarginLineNumbers(0, true);
@@ -60,6 +74,59 @@ CodeEditor::CodeEditor(QWidget* parent)
 CodeEditor::~CodeEditor() {
     // The lexer goes before the editor that still points to it.
     setLexer(nullptr);
+}
+
+void CodeEditor::configureDocument() {
+    setUtf8(true);
+    setEolMode(EolWindows);
+    setTabWidth(kTabColumns);
+    setIndentationsUseTabs(true);
+}
+
+bool CodeEditor::isLargeDocument() const {
+    return (SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE) != 0;
+}
+
+void CodeEditor::prepareForLength(qsizetype characters, bool keepText) {
+    const bool large = isLargeDocument();
+    const bool wanted = characters > (large ? kHighlightLimit / 2 : kHighlightLimit);
+    if (wanted == large) {
+        return;
+    }
+    if (keepText && (SendScintilla(SCI_CANUNDO) != 0 || SendScintilla(SCI_CANREDO) != 0)) {
+        return;
+    }
+    replaceDocument(wanted, keepText);
+}
+
+void CodeEditor::replaceDocument(bool large, bool keepText) {
+    setLexer(nullptr);
+    void* old = SendScintillaPtrResult(SCI_GETDOCPOINTER);
+    const long bytes = SendScintilla(SCI_GETLENGTH);
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    // The old document lives on until its text has been copied.
+    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, old);
+    const char* text =
+        keepText ? static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER))
+                 : nullptr;
+    const long options = large ? SC_DOCUMENTOPTION_STYLES_NONE | SC_DOCUMENTOPTION_TEXT_LARGE
+                               : SC_DOCUMENTOPTION_DEFAULT;
+    void* fresh = reinterpret_cast<void*>(static_cast<intptr_t>(SendScintilla(
+        SCI_CREATEDOCUMENT, static_cast<unsigned long>(keepText ? bytes : 0), options)));
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, fresh);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, fresh);
+    configureDocument();
+    if (keepText) {
+        SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes), text);
+        SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+        SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
+        SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstLine));
+    }
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, old);
+    highlight(lexer_ != nullptr && !large && SendScintilla(SCI_GETLENGTH) <= kHighlightLimit);
 }
 
 void CodeEditor::muteTextNotifications() {
@@ -122,7 +189,8 @@ void CodeEditor::fitToText() {
     if (lexer_) {
         const bool on = isHighlighting();
         // Room between the two limits, so that text near one does not switch back and forth.
-        const bool wanted = bytes <= (on ? kHighlightLimit : kHighlightLimit / 2);
+        const bool wanted =
+            !isLargeDocument() && bytes <= (on ? kHighlightLimit : kHighlightLimit / 2);
         if (wanted != on) {
             highlight(wanted);
             return;

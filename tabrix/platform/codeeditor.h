@@ -20,7 +20,8 @@ class FindBar;
 // Texts of millions of lines stay quick: insertions are not announced one by one (QScintilla
 // would count the characters up to each of them), and a text larger than kHighlightLimit
 // bytes is shown without highlighting, since that would mean reading it all at once when the
-// view jumps to its end.
+// view jumps to its end. The program's large texts go into a document that keeps no styles
+// at all: half the memory, and half as much to move when it grows.
 class CodeEditor : public QsciScintilla {
     Q_OBJECT
 
@@ -35,6 +36,13 @@ public:
     void setReplaceAllowed(bool allowed) { replaceAllowed_ = allowed; }
     bool replaceAllowed() const { return replaceAllowed_; }
     bool isHighlighting() const { return lexer() != nullptr; }
+    // Whether the text lies in a document without styles, kept for large texts.
+    bool isLargeDocument() const;
+    // Before the program writes a text of about that many characters: a large one moves to a
+    // document without styles, a small one back to an ordinary document. The text there is
+    // carried over when asked, but then only if nothing can be undone, which the move would
+    // lose.
+    void prepareForLength(qsizetype characters, bool keepText);
     FindBar& findBar() { return *findBar_; }
     const EditorColors& colors() const { return colors_; }
     // Whether the line is marked as a "**" separator line.
@@ -52,6 +60,8 @@ private:
     void fitToText();
     void markSeparatorLines();
     void muteTextNotifications();
+    void replaceDocument(bool large, bool keepText);
+    void configureDocument();
     void openFindBar(bool withReplace);
 
     CodeLanguage language_ = CodeLanguage::Plain;

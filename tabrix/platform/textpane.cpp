@@ -1,7 +1,8 @@
 #include "platform/textpane.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <QLineEdit>
+
+#include "platform/codeeditor.h"
 
 namespace tabrix::platform {
 
@@ -9,9 +10,12 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-// Pieces at least this long are written as the program's bulk output: not recorded for undo,
-// and without keeping the character index up to date while they go in.
-constexpr qsizetype kBulkBytes = qsizetype{64} << 10;
+// Texts at least this long are written as bulk output, without keeping the character index up
+// to date while they go in.
+constexpr qsizetype kBulkCharacters = qsizetype{64} << 10;
+// A bulk text goes in pieces of this many characters, so that no copy of all of it in UTF-8
+// is held at once.
+constexpr qsizetype kPieceCharacters = qsizetype{4} << 20;
 constexpr long kUtf16 = Sci::SC_LINECHARACTERINDEX_UTF16;
 
 long send(const QsciScintilla* editor, unsigned int message, qsizetype wParam = 0,
@@ -26,8 +30,8 @@ long sendBytes(const QsciScintilla* editor, unsigned int message, const QByteArr
 
 // The editor keeps CR LF line breaks, so every lone CR or LF becomes CR LF on the way in.
 // One pass, and none when there is nothing to mend: panes can hold millions of lines.
-QString withCrLfBreaks(const QString& text) {
-    const QChar* in = text.constData();
+qsizetype loneBreaks(QStringView text) {
+    const QChar* in = text.data();
     const qsizetype size = text.size();
     qsizetype lone = 0;
     for (qsizetype i = 0; i < size; ++i) {
@@ -41,9 +45,12 @@ QString withCrLfBreaks(const QString& text) {
             ++lone;
         }
     }
-    if (lone == 0) {
-        return text;
-    }
+    return lone;
+}
+
+QString withCrLfBreaks(QStringView text, qsizetype lone) {
+    const QChar* in = text.data();
+    const qsizetype size = text.size();
     QString result(size + lone, Qt::Uninitialized);
     QChar* out = result.data();
     for (qsizetype i = 0; i < size; ++i) {
@@ -62,8 +69,9 @@ QString withCrLfBreaks(const QString& text) {
 }
 
 // UTF-8 keeps every 16-bit character countable: a lone surrogate becomes one "?", a NUL stays.
-QByteArray editorBytes(const QString& text) {
-    return withCrLfBreaks(text).toUtf8();
+QByteArray editorBytes(QStringView text) {
+    const qsizetype lone = loneBreaks(text);
+    return lone == 0 ? text.toUtf8() : withCrLfBreaks(text, lone).toUtf8();
 }
 
 }  // namespace
@@ -108,12 +116,14 @@ void TextPane::setText(const QString& text) {
         line_->setText(text);
         return;
     }
-    const QByteArray bytes = editorBytes(text);
     dropCharacterIndex();
+    if (auto* code = qobject_cast<CodeEditor*>(editor_)) {
+        code->prepareForLength(text.size(), false);
+    }
     const long collecting = send(editor_, Sci::SCI_GETUNDOCOLLECTION);
     send(editor_, Sci::SCI_SETUNDOCOLLECTION, 0);
     send(editor_, Sci::SCI_CLEARALL);
-    sendBytes(editor_, Sci::SCI_APPENDTEXT, bytes);
+    writeInPieces(text);
     send(editor_, Sci::SCI_EMPTYUNDOBUFFER);
     send(editor_, Sci::SCI_SETUNDOCOLLECTION, collecting);
 }
@@ -136,22 +146,50 @@ void TextPane::append(const QString& text) {
         line_->setText(line_->text() + text);
         return;
     }
-    const QByteArray bytes = editorBytes(text);
-    writeAtEnd(bytes, bytes.size() >= kBulkBytes);
-}
-
-void TextPane::writeAtEnd(const QByteArray& bytes, bool bulk) {
-    if (!bulk) {
-        sendBytes(editor_, Sci::SCI_APPENDTEXT, bytes);
-        return;
+    const bool bulk = text.size() >= kBulkCharacters;
+    if (bulk) {
+        dropCharacterIndex();
+        prepareToGrow(text.size());
     }
-    dropCharacterIndex();
-    // Text added behind everything leaves the places of earlier edits where they were, so
-    // their undo stays right without this piece in it.
+    // What the program adds is not undone by Ctrl+Z. Text added behind everything leaves the
+    // places of earlier edits where they were, so what a person did stays undoable.
     const long collecting = send(editor_, Sci::SCI_GETUNDOCOLLECTION);
     send(editor_, Sci::SCI_SETUNDOCOLLECTION, 0);
-    sendBytes(editor_, Sci::SCI_APPENDTEXT, bytes);
+    if (bulk) {
+        writeInPieces(text);
+    } else {
+        sendBytes(editor_, Sci::SCI_APPENDTEXT, editorBytes(text));
+    }
     send(editor_, Sci::SCI_SETUNDOCOLLECTION, collecting);
+}
+
+void TextPane::prepareToGrow(qsizetype characters) {
+    if (auto* code = qobject_cast<CodeEditor*>(editor_)) {
+        code->prepareForLength(send(editor_, Sci::SCI_GETLENGTH) + characters, true);
+    }
+}
+
+void TextPane::reserve(qsizetype characters) {
+    if (editor_ != nullptr && characters > 0) {
+        prepareToGrow(characters);
+        // A little more, since the editor grows its store once it is exactly full.
+        send(editor_, Sci::SCI_ALLOCATE,
+             send(editor_, Sci::SCI_GETLENGTH) + characters + characters / 8);
+    }
+}
+
+void TextPane::writeInPieces(QStringView text) {
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = qMin(start + kPieceCharacters, text.size());
+        // Neither a surrogate pair nor a CR LF is cut in two.
+        if (end < text.size() &&
+            (text[end - 1].isHighSurrogate() || text[end - 1] == QLatin1Char('\r'))) {
+            ++end;
+        }
+        sendBytes(editor_, Sci::SCI_APPENDTEXT, editorBytes(text.mid(start, end - start)));
+        start = end;
+    }
 }
 
 void TextPane::useCharacterIndex() const {

@@ -26,9 +26,12 @@ public:
     // Replaces the whole text; not undoable, as a new document is not.
     void setText(const QString& text);
     qsizetype length() const;
-    // Adds text at the end without touching what is already there. A large piece is not
-    // recorded for undo: what a person typed before stays undoable.
+    // Adds text at the end without touching what is already there. What the program adds is
+    // not undoable; what a person typed before stays so.
     void append(const QString& text);
+    // Makes room for about that many more characters, so that a long run of appends does not
+    // move the whole text each time the editor's store of it fills up.
+    void reserve(qsizetype characters);
 
     qsizetype selStart() const;
     // Puts the caret at the position; nothing stays selected.
@@ -50,7 +53,8 @@ private:
     // positions are asked for: a bulk write drops it, the next question builds it again.
     void useCharacterIndex() const;
     void dropCharacterIndex() const;
-    void writeAtEnd(const QByteArray& bytes, bool bulk);
+    void writeInPieces(QStringView text);
+    void prepareToGrow(qsizetype characters);
 
     QsciScintilla* editor_ = nullptr;
     QLineEdit* line_ = nullptr;

@@ -198,8 +198,16 @@ void DataTransfer::cdDtProcess_Click() {
         platform::TextPane pane(ui_.txOut);
         const QString encoding = encodingName(count.encoding);
         Handover handover;
+        bool roomMade = false;
         const auto showProgress = [&] {
             const QString sql = handover.takeSql();
+            const qint64 done = handover.linesDone();
+            // The first piece tells how much text the whole file makes: the pane makes room
+            // for it at once rather than moving all it holds every time it fills up.
+            if (!roomMade && !sql.isEmpty() && done > 0) {
+                roomMade = true;
+                pane.reserve(sql.size() * qMax<qint64>(count.lines - done, 0) / done);
+            }
             if (!sql.isEmpty()) {
                 pane.append(sql);
             }

@@ -6,6 +6,7 @@
 
 #include "platform/codeeditor.h"
 #include "platform/editorcolors.h"
+#include "platform/editorsearch.h"
 #include "platform/findbar.h"
 #include "platform/textpane.h"
 #include "shell/formcolor.h"
@@ -105,6 +106,48 @@ private slots:
         QCOMPARE(pane.selStart(), starts[starts.size() - 2]);
     }
 
+    // "é cafe caféine café": plain words are compared byte by byte, others by the editor; a
+    // letter of more than one byte is part of a word either way.
+    void findsAmongLongerCharacters_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<int>("start");  // -1: not found
+        QTest::newRow("a plain word") << "CAFE" << true << 2;
+        QTest::newRow("a plain part of a word") << "caf" << false << 2;
+        QTest::newRow("no plain word inside a longer one") << "ine" << true << -1;
+        QTest::newRow("an accented part of a word, any case") << "CAF\u00c9" << false << 7;
+        QTest::newRow("an accented word") << "caf\u00e9" << true << 15;
+    }
+    void findsAmongLongerCharacters() {
+        QFETCH(QString, what);
+        QFETCH(bool, wholeWord);
+        QFETCH(int, start);
+        CodeEditor editor;
+        TextPane pane(&editor);
+        pane.setText(QStringLiteral("\u00e9 cafe caf\u00e9ine caf\u00e9"));
+        pane.setSelStart(0);
+        const bool found = platform::findNext(editor, what, {false, wholeWord}, true);
+        QCOMPARE(found, start >= 0);
+        if (found) {
+            QCOMPARE(pane.selStart(), start);
+            QCOMPARE(pane.selLength(), what.size());
+        }
+    }
+
+    void replacesAccentedWords() {
+        CodeEditor editor;
+        TextPane pane(&editor);
+        const QString text =
+            QStringLiteral("caf\u00e9 Caf\u00e9\r\ncaf\u00e9s \U0001F600 caf\u00e9");
+        pane.setText(text);
+        QCOMPARE(platform::replaceAll(editor, QStringLiteral("CAF\u00c9"), QStringLiteral("tea"),
+                                      {false, true}),
+                 3);
+        QCOMPARE(pane.text(), QStringLiteral("tea tea\r\ncaf\u00e9s \U0001F600 tea"));
+        editor.undo();
+        QCOMPARE(pane.text(), text);
+    }
+
     void tellsWhenNothingIsFoundAndKeepsTheSelection() {
         CodeEditor& editor = shown(QStringLiteral("abc\r\ndef"));
         TextPane pane(&editor);
@@ -192,18 +235,42 @@ private slots:
         QCOMPARE(foregroundOf(editor, styleAt(editor, plainWord)), colors.text.toRgb());
     }
 
-    // Highlighting a text means reading it from its start: a huge one is shown plain.
+    // Highlighting a text means reading it from its start: a huge one is shown plain, and
+    // when the program writes it, it goes into a document without styles.
     void showsAHugeTextPlain() {
         CodeEditor& editor = shown(QString());
         editor.setLanguage(CodeLanguage::Sql);
         QVERIFY(editor.isHighlighting());
+        TextPane pane(&editor);
         const QString line = QStringLiteral("insert into T values (1, 'some text');\r\n");
-        TextPane(&editor).setText(line.repeated(CodeEditor::kHighlightLimit / line.size() + 10));
+        const QString huge = line.repeated(CodeEditor::kHighlightLimit / line.size() + 10);
+        pane.setText(huge);
         editor.viewport()->repaint();
         QVERIFY(!editor.isHighlighting());
-        TextPane(&editor).setText(line.repeated(100));
+        QVERIFY(editor.isLargeDocument());
+
+        pane.setText(line.repeated(100));
         editor.viewport()->repaint();
         QVERIFY(editor.isHighlighting());
+        QVERIFY(!editor.isLargeDocument());
+
+        // Grown by the program, the text moves, and stays the same.
+        pane.select(3, 2);
+        pane.append(huge);
+        QVERIFY(editor.isLargeDocument());
+        QCOMPARE(pane.text(), line.repeated(100) + huge);
+        QCOMPARE(pane.selText(), QStringLiteral("er"));
+        editor.viewport()->repaint();
+        QVERIFY(!editor.isHighlighting());
+
+        // A person's typing keeps its document, where Ctrl+Z can still undo it.
+        pane.setText(line);
+        pane.setSelStart(0);
+        QTest::keyClicks(&editor, QStringLiteral("-- "));
+        pane.append(huge);
+        QVERIFY(!editor.isLargeDocument());
+        editor.undo();
+        QCOMPARE(pane.text(), line + huge);
     }
 
     void marksSeparatorLines() {

@@ -131,8 +131,8 @@ private slots:
         QCOMPARE(pane.length(), text.size() + 2);
     }
 
-    // What a person typed stays undoable when the program adds a large piece behind it; a
-    // small piece added is undone like typing, a new text starts without anything to undo.
+    // What a person typed stays undoable however much the program adds behind it; what the
+    // program writes is not undone, and a new text starts with nothing to undo.
     void keepsWhatWasTypedUndoable() {
         CodeEditor edit;
         TextPane pane(&edit);
@@ -142,13 +142,12 @@ private slots:
         QTest::keyClicks(&edit, QStringLiteral("abc"));
         const QString bulk = QStringLiteral("\r\n") + QString(100000, QLatin1Char('x'));
         pane.append(bulk);
-        edit.undo();
-        QCOMPARE(pane.text(), QStringLiteral("start") + bulk);
-
         pane.append(QStringLiteral("\r\nline"));
-        QCOMPARE(pane.text(), QStringLiteral("start") + bulk + QStringLiteral("\r\nline"));
         edit.undo();
-        QCOMPARE(pane.text(), QStringLiteral("start") + bulk);
+        QCOMPARE(pane.text(), QStringLiteral("start") + bulk + QStringLiteral("\r\nline"));
+        QVERIFY(!edit.isUndoAvailable());
+        edit.redo();
+        QCOMPARE(pane.text(), QStringLiteral("startabc") + bulk + QStringLiteral("\r\nline"));
 
         pane.setText(QStringLiteral("new"));
         QVERIFY(!edit.isUndoAvailable());
