@@ -2,7 +2,9 @@
 // Transfer" tab with "Run Insert" only, and the same file with sqlite3's own ".import --csv"
 // into a table of the same shape, in one run, each the best of three; prints both times, the
 // ratio of the rates, their processor times (steadier than the clock on a shared machine) and
-// the peak memory of both. Then the same file with "Build Sql" only, into the output pane.
+// the peak memory of both. Then the same file with both boxes ticked, as the tab starts, and
+// with "Build Sql" only, into the output pane: their times against the "Run Insert" run, their
+// memory, and the longest time the window could not handle its events meanwhile.
 
 #include <QApplication>
 #include <QDir>
@@ -14,8 +16,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <cstdio>
 
@@ -122,7 +126,51 @@ struct Run {
     double seconds = 0;
     double cpu = 0;
     qint64 peakGrowth = 0;
-    int progressShown = 0;  // times pb1 moved during the run
+    int progressShown = 0;    // times pb1 moved during the run
+    double longestPause = 0;  // between two turns of the window's event loop
+    double longestWork = 0;   // the processor time the window's thread took in such a pause
+};
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+// Measures how long the window's event loop went without a turn: a timer that wants to run
+// every few milliseconds notes the longest wait between two of its runs, and the longest
+// processor time the window's thread spent in one (on a busy machine the wait also holds
+// the time other programs had the processor).
+class PauseWatch {
+public:
+    PauseWatch() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { note(); });
+        since_.start();
+        cpuSince_ = threadSeconds();
+        timer_.start();
+    }
+    void stop(Run& run) {
+        note();
+        timer_.stop();
+        run.longestPause = longest_;
+        run.longestWork = longestWork_;
+    }
+
+private:
+    void note() {
+        longest_ = qMax(longest_, since_.nsecsElapsed() / 1e9);
+        since_.restart();
+        const double cpu = threadSeconds();
+        longestWork_ = qMax(longestWork_, cpu - cpuSince_);
+        cpuSince_ = cpu;
+    }
+
+    QTimer timer_;
+    QElapsedTimer since_;
+    double cpuSince_ = 0;
+    double longest_ = 0;
+    double longestWork_ = 0;
 };
 
 Run importFrom(shell::frmMain& window, const QString& file, bool buildSql, bool runInsert) {
@@ -140,7 +188,9 @@ Run importFrom(shell::frmMain& window, const QString& file, bool buildSql, bool 
         QObject::connect(ui.pb1, &QProgressBar::valueChanged, [&run] { ++run.progressShown; });
     QElapsedTimer timer;
     timer.start();
+    PauseWatch pauses;
     ui.cdDtProcess->click();
+    pauses.stop(run);
     QObject::disconnect(counting);
     run.seconds = timer.nsecsElapsed() / 1e9;
     run.cpu = cpuSeconds(RUSAGE_SELF) - cpuBefore;
@@ -189,6 +239,8 @@ int main(int argc, char** argv) {
             insert.progressShown = ran.progressShown;
         }
         insert.peakGrowth = qMax(insert.peakGrowth, ran.peakGrowth);
+        insert.longestPause = qMax(insert.longestPause, ran.longestPause);
+        insert.longestWork = qMax(insert.longestWork, ran.longestWork);
 
         const QString theirs =
             emptyDatabase(folder.path(), QStringLiteral("theirs%1.db").arg(round));
@@ -204,6 +256,14 @@ int main(int argc, char** argv) {
         sqlite.peakBytes = qMax(sqlite.peakBytes, run.peakBytes);
     }
 
+    const QString bothDatabase = emptyDatabase(folder.path(), QStringLiteral("both.db"));
+    window.state().gsConnstring = QStringLiteral("Driver=SQLite3;Database=") + bothDatabase;
+    const Run both = importFrom(window, file, true, true);
+    if (rowsOf(bothDatabase) != lines) {
+        std::fprintf(stderr, "the import wrote %lld rows, not %d\n", rowsOf(bothDatabase), lines);
+        return 1;
+    }
+    const qint64 bothCharacters = platform::TextPane(window.ui().txOut).length();
     const Run build = importFrom(window, file, true, false);
     const qint64 paneCharacters = platform::TextPane(window.ui().txOut).length();
 
@@ -218,8 +278,21 @@ int main(int argc, char** argv) {
     std::printf("peak memory: Run Insert %.1f MB above the window's   sqlite3 %.1f MB in all\n",
                 insert.peakGrowth / 1e6, sqlite.peakBytes / 1e6);
     std::printf(
+        "longest pause of the window during the Run Insert runs: %.0f ms (%.0f ms of "
+        "its own work)\n",
+        insert.longestPause * 1e3, insert.longestWork * 1e3);
+    std::printf(
+        "Build Sql and Run Insert: %.3f s, %.2f times the Run Insert run (target <= 1.8), "
+        "%.1f M characters in the pane\n",
+        both.seconds, both.seconds / insert.seconds, bothCharacters / 1e6);
+    std::printf(
+        "    peak memory %.1f MB above the window's (target <= 600), longest pause of the "
+        "window %.0f ms, %.0f ms of its own work (target <= 150)\n",
+        both.peakGrowth / 1e6, both.longestPause * 1e3, both.longestWork * 1e3);
+    std::printf(
         "Build Sql only: %.3f s, %.1f M characters in the pane, peak memory %.1f MB "
-        "above the window's\n",
-        build.seconds, paneCharacters / 1e6, build.peakGrowth / 1e6);
+        "above the window's, longest pause of the window %.0f ms (%.0f ms of its own work)\n",
+        build.seconds, paneCharacters / 1e6, build.peakGrowth / 1e6, build.longestPause * 1e3,
+        build.longestWork * 1e3);
     return 0;
 }
