@@ -69,6 +69,7 @@ CodeEditor::CodeEditor(QWidget* parent)
     muteTextNotifications();
     applyLook();
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CodeEditor::markSeparatorLines);
+    findBar_->installEventFilter(this);
 }
 
 CodeEditor::~CodeEditor() {
@@ -243,6 +244,16 @@ void CodeEditor::openFindBar(bool withReplace) {
         }
     }
     findBar_->open(what, withReplace);
+}
+
+bool CodeEditor::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == findBar_ &&
+        (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Resize)) {
+        // The text makes room for the bar rather than hiding under it.
+        setViewportMargins(0, findBar_->isVisible() ? findBar_->height() : 0, 0, 0);
+    }
+    return QsciScintilla::eventFilter(watched, event);
 }
 
 void CodeEditor::keyPressEvent(QKeyEvent* event) {

@@ -17,7 +17,7 @@ namespace tabrix::platform {
 
 namespace {
 
-constexpr int kFindTextWidth = 220;
+constexpr int kFindTextWidth = 160;
 
 QToolButton* toolButton(QWidget* parent, const QString& name, const QString& text,
                         const QString& tip) {
@@ -84,10 +84,10 @@ FindBar::FindBar(QsciScintilla& editor) : QFrame(&editor), editor_(editor) {
     findRow->addWidget(wholeWord_);
     findRow->addWidget(previous);
     findRow->addWidget(next);
+    findRow->addWidget(status_);
     findRow->addWidget(closeButton);
     layout->addLayout(findRow, 0, 0);
     layout->addWidget(replaceRow_, 1, 0);
-    layout->addWidget(status_, 2, 0);
 
     findText_->installEventFilter(this);
     replaceText_->installEventFilter(this);
@@ -106,8 +106,8 @@ void FindBar::open(const QString& what, bool withReplace) {
     }
     replaceRow_->setVisible(withReplace);
     report({});
-    show();
     place();
+    show();
     raise();
     findText_->setFocus(Qt::ShortcutFocusReason);
     findText_->selectAll();
@@ -130,12 +130,8 @@ void FindBar::findAgain(bool forward) {
 }
 
 void FindBar::place() {
-    adjustSize();
-    const QWidget* view = editor_.viewport();
-    const QRect area(view->mapTo(&editor_, QPoint()), view->size());
-    const int width = qMin(sizeHint().width(), area.width());
-    resize(width, sizeHint().height());
-    move(area.right() - width + 1, area.top());
+    const QRect area = editor_.contentsRect();
+    setGeometry(area.left(), area.top(), area.width(), sizeHint().height());
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
@@ -186,10 +182,6 @@ void FindBar::replaceEvery() {
 
 void FindBar::report(const QString& text) {
     status_->setText(text);
-    status_->setVisible(!text.isEmpty());
-    if (isVisible()) {
-        place();
-    }
 }
 
 }  // namespace tabrix::platform

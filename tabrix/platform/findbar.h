@@ -10,7 +10,7 @@ class QsciScintilla;
 
 namespace tabrix::platform {
 
-// The find bar of a code pane, laid over its top right corner: Enter or F3 finds the next
+// The find bar of a code pane, across its top, above the text: Enter or F3 finds the next
 // occurrence, Shift with either the one before, Escape closes the bar. When the pane allows
 // it, a second row replaces.
 class FindBar : public QFrame {
@@ -24,7 +24,7 @@ public:
     void dismiss();
     // Finds again what the bar holds; opens the bar when it holds nothing yet.
     void findAgain(bool forward);
-    // Keeps the bar in the corner of the pane it lies on.
+    // Keeps the bar across the top of its pane.
     void place();
 
 protected:

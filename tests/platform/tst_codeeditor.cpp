@@ -152,8 +152,11 @@ private slots:
         CodeEditor& editor = shown(QStringLiteral("abc\r\ndef"));
         TextPane pane(&editor);
         pane.select(5, 2);
+        const int textTop = editor.viewport()->geometry().top();
         QTest::keyClick(&editor, Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(field("txFind")->text(), QStringLiteral("de"));
+        // The text makes room for the bar: nothing found hides under it.
+        QVERIFY(editor.viewport()->geometry().top() > editor.findBar().geometry().bottom());
         field("txFind")->setText(QStringLiteral("xyz"));
         QTest::keyClick(field("txFind"), Qt::Key_Return);
         QCOMPARE(barChild<QLabel>("lblFindStatus")->text(), QStringLiteral("Not found"));
@@ -163,6 +166,7 @@ private slots:
         QTest::keyClick(field("txFind"), Qt::Key_Escape);
         QVERIFY(!editor.findBar().isVisible());
         QVERIFY(editor.hasFocus());
+        QCOMPARE(editor.viewport()->geometry().top(), textTop);
     }
 
     void replacesWhereAllowed() {
