@@ -155,9 +155,21 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_F3:
             search(!backwards);
             return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // The pane keeps Tab for itself: between the two boxes the bar moves on its own.
+            if (replaceRow_->isVisible()) {
+                (watched == findText_ ? replaceText_ : findText_)->setFocus(Qt::TabFocusReason);
+            }
+            return true;
         default:
             return QFrame::eventFilter(watched, event);
     }
+}
+
+void FindBar::keyPressEvent(QKeyEvent* event) {
+    // A key the bar's boxes and buttons leave alone would otherwise go on to the text.
+    event->accept();
 }
 
 void FindBar::search(bool forward) {

@@ -175,6 +175,13 @@ private slots:
         TextPane pane(&editor);
         QTest::keyClick(&editor, Qt::Key_H, Qt::ControlModifier);
         QVERIFY(barChild<QWidget>("txReplace")->isVisibleTo(&editor.findBar()));
+        // Keys in the bar never reach the text: Tab moves between its two boxes.
+        QTest::keyClick(field("txFind"), Qt::Key_Tab);
+        QVERIFY(field("txReplace")->hasFocus());
+        QTest::keyClick(field("txReplace"), Qt::Key_Tab);
+        QVERIFY(field("txFind")->hasFocus());
+        QTest::keyClick(field("txFind"), Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(pane.text(), QStringLiteral("a = a + 1\r\nb = A"));
         field("txFind")->setText(QStringLiteral("a"));
         field("txReplace")->setText(QStringLiteral("total"));
         barChild<QCheckBox>("chMatchCase")->setChecked(true);
