@@ -168,6 +168,9 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FindBar::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+    }
     // A key the bar's boxes and buttons leave alone would otherwise go on to the text.
     event->accept();
 }

@@ -199,8 +199,12 @@ private slots:
         QCOMPARE(pane.text(), QStringLiteral("total = a + 1\r\nb = A"));
         QCOMPARE(pane.selStart(), 8);
 
+        // Escape closes the bar from any of its controls.
+        barChild<QPushButton>("cdReplaceAll")->setFocus();
+        QTest::keyClick(barChild<QPushButton>("cdReplaceAll"), Qt::Key_Escape);
+        QVERIFY(!editor.findBar().isVisible());
+
         editor.setReplaceAllowed(false);
-        editor.findBar().dismiss();
         QTest::keyClick(&editor, Qt::Key_H, Qt::ControlModifier);
         QVERIFY(editor.findBar().isVisible());
         QVERIFY(!barChild<QWidget>("txReplace")->isVisibleTo(&editor.findBar()));
