@@ -4,6 +4,7 @@
 
 #include "db/connectionstring.h"
 #include "db/dsnregistrar.h"
+#include "db/servertext.h"
 #include "db/statement.h"
 
 namespace tabrix::db {
@@ -23,8 +24,12 @@ DriverFamily familyOf(const Connection& connection) {
         return DriverFamily::Sqlite;
     }
     // mdbtools gives no driver name, only its DBMS name.
-    if (connection.dbmsName().compare(QLatin1String("MDBTOOLS"), Qt::CaseInsensitive) == 0) {
+    const QString dbms = connection.dbmsName();
+    if (dbms.compare(QLatin1String("MDBTOOLS"), Qt::CaseInsensitive) == 0) {
         return DriverFamily::Mdbtools;
+    }
+    if (dbms.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) {
+        return DriverFamily::Postgres;
     }
     return DriverFamily::Standard;
 }
@@ -202,7 +207,8 @@ Result Connection::execute(const QString& sql, const FetchOptions& options) cons
         result.error = stoppedError();
     } else if (!options.fetchRows) {
         result = describeWithoutRows(statement, sql);
-    } else if (!statement.execute(sql)) {
+    } else if (!(prepareWithServerDates(statement, sql) ? statement.executePrepared()
+                                                        : statement.execute(sql))) {
         result.error = statement.error();
     } else {
         if (canceller != nullptr) {
@@ -222,6 +228,28 @@ Result Connection::execute(const QString& sql, const FetchOptions& options) cons
         }
     }
     return result;
+}
+
+bool Connection::prepareWithServerDates(Statement& statement, const QString& sql) const {
+    if (family_ != DriverFamily::Postgres) {
+        return false;
+    }
+    Statement query(*this);
+    if (!query.prepare(sql) || !query.hasColumns()) {
+        return false;
+    }
+    const Columns columns = query.describeColumns();
+    const std::optional<QString> rewritten = withDatesAsServerText(sql, columns);
+    if (!rewritten) {
+        return false;
+    }
+    // Describing makes the server read the rewritten query; one it refuses runs as written.
+    if (!statement.prepare(*rewritten) || !statement.hasColumns()) {
+        statement.forgetError();
+        return false;
+    }
+    statement.readNextResultAs(columns);
+    return true;
 }
 
 Result Connection::executeWithParameters(const QString& sql, const QVariantList& parameters) const {

@@ -12,6 +12,8 @@
 namespace tabrix::db {
 
 // An open ODBC connection. Made only by open(); closed when destroyed.
+class Statement;
+
 class Connection {
 public:
     // Opens without any driver prompt. On failure returns null and fills *error.
@@ -47,6 +49,9 @@ private:
     Connection() = default;
     static std::unique_ptr<Connection> connect(const QString& connectionString, DbError* error);
     QString infoText(SQLUSMALLINT infoType) const;
+    // Prepares a PostgreSQL query to return its dates as the server's text (see
+    // servertext.h); false, with nothing prepared, where it does not need to or cannot.
+    bool prepareWithServerDates(Statement& statement, const QString& sql) const;
 
     detail::OdbcHandle handle_;
     bool connected_ = false;

@@ -128,4 +128,21 @@ std::optional<DateAndTime> parseIsoDateTime(QByteArrayView text) {
                               : std::nullopt;
 }
 
+QByteArray isoDateTimeText(const DateAndTime& value) {
+    QByteArray text;
+    if (!value.date.isNull()) {
+        text = value.date.toString(Qt::ISODate).toLatin1();
+    }
+    if (!value.time.isNull()) {
+        if (!text.isEmpty()) {
+            text += ' ';
+        }
+        text += value.time
+                    .toString(value.time.msec() == 0 ? QStringLiteral("HH:mm:ss")
+                                                     : QStringLiteral("HH:mm:ss.zzz"))
+                    .toLatin1();
+    }
+    return text;
+}
+
 }  // namespace tabrix::db

@@ -69,7 +69,7 @@ FetchAs fetchAsFor(const Column& column, DriverFamily family) {
         return natural == FetchAs::Text || natural == FetchAs::Bytes ? natural
                                                                      : FetchAs::NumberText;
     }
-    if (family == DriverFamily::Mdbtools && dateOrTime) {
+    if ((family == DriverFamily::Mdbtools || family == DriverFamily::Postgres) && dateOrTime) {
         return FetchAs::DateText;
     }
     return natural;
@@ -152,6 +152,29 @@ double shortestDouble(float value) {
     return result;
 }
 
+// Without the zeros that end a fraction of a second, and without a point left bare.
+QByteArrayView withoutTrailingZeros(QByteArrayView text) {
+    if (!text.contains('.')) {
+        return text;
+    }
+    while (text.endsWith('0')) {
+        text.chop(1);
+    }
+    return text.endsWith('.') ? text.chopped(1) : text;
+}
+
+// Whether the date, time or time stamp read from the text holds all of it. SQLite keeps dates
+// as text, so there only the very text Tabrix writes back counts ("2024-03-05T10:11:12" stays
+// text); a server keeps the value, which "10:11:12.5" and "10:11:12.500" both are, but not a
+// fraction finer than a millisecond or an offset.
+bool holdsAllOf(QByteArrayView text, const DateAndTime& parsed, DriverFamily family) {
+    const QByteArray written = isoDateTimeText(parsed);
+    if (family == DriverFamily::Sqlite) {
+        return written == text;
+    }
+    return withoutTrailingZeros(written) == withoutTrailingZeros(text);
+}
+
 QByteArray dateText(const SQL_DATE_STRUCT& date) {
     return QString::asprintf("%04d-%02u-%02u", date.year, date.month, date.day).toLatin1();
 }
@@ -173,7 +196,9 @@ RowReader::RowReader(SQLHSTMT statement, RowSet& rows, Options options)
       rows_(rows),
       // SQLite's narrow text is UTF-8, and mdbtools fails on some tables when asked for wide
       // text; its narrow text is UTF-8 as well.
-      narrowTextIsUtf8_(options.family != DriverFamily::Standard) {
+      family_(options.family),
+      narrowTextIsUtf8_(options.family == DriverFamily::Sqlite ||
+                        options.family == DriverFamily::Mdbtools) {
     const int count = rows.columnCount();
     bound_.resize(count);
     boundText_.resize(count);
@@ -406,7 +431,7 @@ void RowReader::storeVariable(int column, SQLSMALLINT cType, const char* data, s
 void RowReader::storeTyped(int column, QByteArrayView text) {
     if (plan_[column] == FetchAs::DateText) {
         const auto parsed = parseIsoDateTime(text);
-        if (!parsed) {
+        if (!parsed || !holdsAllOf(text, *parsed, family_)) {
             rows_.setUtf8(column, text);
         } else if (parsed->date.isNull()) {
             rows_.setTime(column, parsed->time);

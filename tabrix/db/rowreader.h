@@ -85,6 +85,7 @@ private:
     std::vector<FixedValue> bound_;
     std::vector<BoundText> boundText_;
     std::vector<bool> isBound_;
+    DriverFamily family_;
     bool narrowTextIsUtf8_;
     std::vector<char> buffer_ = std::vector<char>(512);
     std::vector<char> pieces_;

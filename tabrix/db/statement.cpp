@@ -1,5 +1,7 @@
 #include "db/statement.h"
 
+#include <utility>
+
 #include "db/canceller.h"
 
 #include "db/adotypes.h"
@@ -117,7 +119,8 @@ bool Statement::isBooleanAsText(SQLSMALLINT sqlType, SQLUSMALLINT index) {
 }
 
 std::shared_ptr<RowSet> Statement::fetchAll(const FetchOptions& options) {
-    auto rows = std::make_shared<RowSet>(describeColumns());
+    auto rows = std::make_shared<RowSet>(nextResultColumns_ ? *std::exchange(nextResultColumns_, {})
+                                                            : describeColumns());
     if (error_.isError()) {
         return nullptr;
     }

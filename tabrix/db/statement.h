@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "db/driverfamily.h"
 #include "db/odbchandles.h"
@@ -24,11 +25,17 @@ public:
     // Prepares without running; executePrepared() runs what was prepared.
     bool prepare(const QString& sql);
     bool executePrepared();
+    // After a failed prepare the handle takes another statement; the failure is forgotten.
+    void forgetError() { error_ = {}; }
     // Binds the values of the prepared statement's "?" markers, in order.
     bool bindParameters(const QVariantList& values);
     bool catalogTables();
     bool hasColumns();
     Columns describeColumns();
+    // The columns the next result's rows are read as, in place of what the driver describes:
+    // a query rewritten to return some columns as text keeps the columns of the query as
+    // written.
+    void readNextResultAs(Columns columns) { nextResultColumns_ = std::move(columns); }
     std::shared_ptr<RowSet> fetchAll(const FetchOptions& options);
     qint64 rowsAffected();
     // Steps to the next result; false when there is none or it failed (see error()).
@@ -47,6 +54,7 @@ private:
     detail::ParameterBuffers parameters_;
     detail::OdbcHandle handle_;
     DbError error_;
+    std::optional<Columns> nextResultColumns_;
 };
 
 }  // namespace tabrix::db

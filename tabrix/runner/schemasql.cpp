@@ -81,22 +81,6 @@ QString standardView(const QString& view) {
 
 }  // namespace
 
-Dbms dbmsOf(int kind, const QString& dbmsName) {
-    if (kind == 0) {
-        return Dbms::Access;
-    }
-    if (kind == 2) {
-        return Dbms::SqlServer;
-    }
-    if (dbmsName.contains(QLatin1String("SQLite"), Qt::CaseInsensitive)) {
-        return Dbms::Sqlite;
-    }
-    if (dbmsName.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) {
-        return Dbms::Postgres;
-    }
-    return Dbms::Other;
-}
-
 QString sqlText(const QString& text) {
     QString escaped = text;
     escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
@@ -145,6 +129,7 @@ QStringList dropColumnStatements(const QString& tableSql, const QStringList& col
             return statements;
         }
         case Dbms::Postgres:
+        case Dbms::MySql:
         case Dbms::Other:
             break;
     }
@@ -220,6 +205,7 @@ QString definitionStatement(const browser::CatalogEntry& entry, const QString& t
             return view ? sqliteView(entry.name) : sqliteColumns(entry.name);
         case Dbms::Postgres:
             return view ? postgresView(tableSql) : postgresColumns(tableSql);
+        case Dbms::MySql:
         case Dbms::Other:
             break;
     }

@@ -6,14 +6,12 @@
 #include <optional>
 
 #include "browser/catalog.h"
+#include "db/dbms.h"
 
 namespace tabrix::runner {
 
-// The DBMS behind the connection, as far as the schema commands write for it.
-enum class Dbms { Access, SqlServer, Sqlite, Postgres, Other };
-
-// From the connection kind (0 Access, 1 other, 2 SQL Server) and the DBMS's own name.
-Dbms dbmsOf(int kind, const QString& dbmsName);
+using db::Dbms;
+using db::dbmsOf;
 
 // The confirmations of the destructive commands.
 inline const QString kDropObjectsQuestion =

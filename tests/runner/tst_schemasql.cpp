@@ -34,7 +34,9 @@ private slots:
         QTest::newRow("SQL Server") << 2 << "Microsoft SQL Server" << Dbms::SqlServer;
         QTest::newRow("SQLite") << 1 << "SQLite" << Dbms::Sqlite;
         QTest::newRow("PostgreSQL") << 1 << "PostgreSQL" << Dbms::Postgres;
-        QTest::newRow("another") << 1 << "MySQL" << Dbms::Other;
+        QTest::newRow("MySQL") << 1 << "MySQL" << Dbms::MySql;
+        QTest::newRow("MariaDB") << 1 << "MariaDB" << Dbms::MySql;
+        QTest::newRow("another") << 1 << "Firebird" << Dbms::Other;
     }
     void tellsTheDbmsApart() {
         QFETCH(int, kind);
