@@ -51,7 +51,7 @@ QString SchemaBrowser::tableSql(const QString& table) const {
     if (table == currentTableName()) {
         return currentTableSql();
     }
-    return sqlName(table, identifierStyle());
+    return typedNameSql(table, identifierStyle());
 }
 
 CatalogEntry SchemaBrowser::tableEntry(int row) const {

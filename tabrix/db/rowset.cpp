@@ -192,6 +192,11 @@ QVariant RowSet::value(qsizetype row, int column) const {
     return {};
 }
 
+QVariant RowSet::exactValue(qsizetype row, int column) const {
+    const Cell& c = cell(row, column);
+    return c.kind == Kind::Decimal ? QVariant(QString::fromLatin1(bytesOf(c))) : value(row, column);
+}
+
 std::size_t RowSet::memoryUsage() const {
     std::size_t bytes = cellChunks_.size() * kCellsPerChunk * sizeof(Cell);
     for (const std::size_t size : textBlockSizes_) {

@@ -28,7 +28,11 @@ public:
     qsizetype rowCount() const { return rowCount_; }
 
     bool isNull(qsizetype row, int column) const;
+    // A decimal comes back as a double when a double holds it exactly, else as its digits.
     QVariant value(qsizetype row, int column) const;
+    // Like value(), but a decimal always comes back as its digits ("0.1000"), as written out
+    // to another database.
+    QVariant exactValue(qsizetype row, int column) const;
     // Approximate bytes held by the stored rows.
     std::size_t memoryUsage() const;
 

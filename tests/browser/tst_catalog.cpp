@@ -161,6 +161,35 @@ private slots:
         QCOMPARE(browser::sqlName(name, browser::IdentifierStyle{brackets, foldsToLower}), written);
     }
 
+    // A typed table name that is already written as SQL writes names is used as typed.
+    void writesATypedTableName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("brackets");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("bare") << "Persons" << false << "Persons";
+        QTest::newRow("bare with a blank") << "Order Lines" << false << "\"Order Lines\"";
+        QTest::newRow("bare with a blank, Access") << "Order Lines" << true << "[Order Lines]";
+        QTest::newRow("qualified") << "main.Persons" << false << "main.Persons";
+        QTest::newRow("qualified, SQL Server") << "dbo.Customers" << true << "dbo.Customers";
+        QTest::newRow("quoted") << "\"Order Lines\"" << false << "\"Order Lines\"";
+        QTest::newRow("bracketed") << "[Order Lines]" << true << "[Order Lines]";
+        QTest::newRow("back-quoted") << "`Order Lines`" << false << "`Order Lines`";
+        QTest::newRow("quoted parts")
+            << "\"my schema\".\"a\"\"b\"" << false << "\"my schema\".\"a\"\"b\"";
+        QTest::newRow("bracket doubled") << "dbo.[a]]b]" << true << "dbo.[a]]b]";
+        QTest::newRow("a quote left open") << "\"Order Lines" << false << "\"\"\"Order Lines\"";
+        QTest::newRow("text after a quoted name") << "\"a\"b" << false << "\"\"\"a\"\"b\"";
+        QTest::newRow("a dot at the end") << "main." << false << "\"main.\"";
+        QTest::newRow("blank in a qualified part") << "my schema.T" << false << "\"my schema.T\"";
+        QTest::newRow("empty quotes") << "\"\"" << false << "\"\"\"\"\"\"";
+    }
+    void writesATypedTableName() {
+        QFETCH(QString, typed);
+        QFETCH(bool, brackets);
+        QFETCH(QString, written);
+        QCOMPARE(browser::typedNameSql(typed, browser::IdentifierStyle{brackets, false}), written);
+    }
+
     void joinsTheChosenColumns_data() {
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QString>("separator");
