@@ -166,7 +166,7 @@ void DataTransfer::cdDtProcess_Click() {
     }
     // Counted again: the file may have changed since it was located, or been typed in.
     const LineCount count = CountLines(path);
-    DelimitedFileReader reader(path, count.encoding);
+    DelimitedFileReader reader(path);
     if (!count.ok() || !reader.open()) {
         prompts.message(unreadableFileMessage(path, count.ok() ? reader.error() : count.error) +
                             QStringLiteral("  Process Aborted."),
@@ -196,7 +196,6 @@ void DataTransfer::cdDtProcess_Click() {
     {
         const RunningState running(ui_);
         platform::TextPane pane(ui_.txOut);
-        const QString encoding = encodingName(count.encoding);
         Handover handover;
         const auto showProgress = [&] {
             const QString sql = handover.takeSql();
@@ -205,8 +204,7 @@ void DataTransfer::cdDtProcess_Click() {
             }
             ui_.pb1->setValue(progressValue(handover.linesDone()));
             services_.ShowStatus(QString::number(handover.linesDone()) + QStringLiteral(" of ") +
-                                 QString::number(count.lines) +
-                                 QStringLiteral(" Lines done; the file is read as ") + encoding);
+                                 QString::number(count.lines) + QStringLiteral(" Lines done"));
         };
         // Posted to an object of this scope, so that none arrives once the run is over.
         QObject pieceTaker;
@@ -232,9 +230,8 @@ void DataTransfer::cdDtProcess_Click() {
     }
     ui_.pb1->setValue(progressValue(outcome.lines));
     services_.ShowStatus(QString::number(outcome.lines) + QStringLiteral(" Lines done, ") +
-                         QString::number(outcome.refused.size()) +
-                         QStringLiteral(" refused; the file was read as ") +
-                         encodingName(count.encoding) +
+                         QString::number(outcome.refused.size()) + QStringLiteral(" refused; ") +
+                         encodingStatus(outcome) +
                          (outcome.stopped ? QStringLiteral(". Stopped.") : QStringLiteral(".")));
     showOutcome(outcome, count.lines);
 }

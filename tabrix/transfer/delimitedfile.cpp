@@ -19,29 +19,7 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-bool isContinuation(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-// Where the last, possibly unfinished, UTF-8 sequence of the bytes begins: what comes before
-// can be checked on its own.
-qsizetype completeUtf8Prefix(QByteArrayView bytes) {
-    qsizetype start = bytes.size();
-    for (int back = 0; back < 4 && start > 0; ++back) {
-        --start;
-        if (!isContinuation(bytes[start])) {
-            return static_cast<unsigned char>(bytes[start]) < 0x80 ? start + 1 : start;
-        }
-    }
-    return bytes.size();
-}
-
 }  // namespace
-
-QString encodingName(TextEncoding encoding) {
-    return encoding == TextEncoding::Utf8 ? QStringLiteral("UTF-8")
-                                          : QStringLiteral("Windows-1252");
-}
 
 QString decodeWindows1252(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
@@ -66,8 +44,6 @@ LineCount CountLines(const QString& path, qsizetype chunkBytes) {
         count.error = file.errorString();
         return count;
     }
-    bool validUtf8 = true;
-    QByteArray unchecked;
     char previous = kLf;
     QByteArray chunk(chunkBytes, Qt::Uninitialized);
     for (;;) {
@@ -88,32 +64,22 @@ LineCount CountLines(const QString& path, qsizetype chunkBytes) {
             }
             previous = byte;
         }
-        if (validUtf8) {
-            unchecked.append(bytes);
-            const qsizetype complete = completeUtf8Prefix(unchecked);
-            validUtf8 = QByteArrayView(unchecked).first(complete).isValidUtf8();
-            unchecked.remove(0, complete);
-        }
     }
     if (previous != kCr && previous != kLf) {
         ++count.lines;
     }
-    if (!validUtf8 || !unchecked.isValidUtf8()) {
-        count.encoding = TextEncoding::Windows1252;
-    }
     return count;
 }
 
-DelimitedFileReader::DelimitedFileReader(const QString& path, TextEncoding encoding,
-                                         qsizetype chunkBytes)
-    : file_(path), encoding_(encoding), chunkBytes_(qMax<qsizetype>(1, chunkBytes)) {}
+DelimitedFileReader::DelimitedFileReader(const QString& path, qsizetype chunkBytes)
+    : file_(path), chunkBytes_(qMax<qsizetype>(1, chunkBytes)) {}
 
 bool DelimitedFileReader::open() {
     if (!file_.open(QIODevice::ReadOnly)) {
         error_ = file_.errorString();
         return false;
     }
-    if (encoding_ == TextEncoding::Utf8 && file_.peek(kUtf8Bom.size()) == kUtf8Bom) {
+    if (file_.peek(kUtf8Bom.size()) == kUtf8Bom) {
         file_.skip(kUtf8Bom.size());
     }
     return true;
@@ -139,8 +105,9 @@ bool DelimitedFileReader::fill() {
     return true;
 }
 
-QString DelimitedFileReader::decode(QByteArrayView bytes) const {
-    return encoding_ == TextEncoding::Utf8 ? QString::fromUtf8(bytes) : decodeWindows1252(bytes);
+QString DelimitedFileReader::decode(QByteArrayView bytes) {
+    lastWindows1252_ = !bytes.isValidUtf8();
+    return lastWindows1252_ ? decodeWindows1252(bytes) : QString::fromUtf8(bytes);
 }
 
 bool DelimitedFileReader::readLine(QString& line) {

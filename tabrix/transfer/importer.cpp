@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 #include "db/connection.h"
 #include "db/transaction.h"
@@ -16,8 +17,41 @@ namespace {
 constexpr qint64 kCommitEveryMsecs = 500;
 
 const QString kNulRefusal = QStringLiteral("The line holds a NUL character.");
+const QString kEmptyRefusal = QStringLiteral("The line is empty: there is nothing to write.");
+
+// How many line numbers the status names.
+constexpr qsizetype kNamedLines = 10;
+
+QString numberList(const QList<qint64>& numbers, bool more) {
+    QStringList texts;
+    for (const qint64 number : numbers) {
+        texts << QString::number(number);
+    }
+    if (more) {
+        return texts.join(QStringLiteral(", ")) + QStringLiteral(" and more");
+    }
+    const QString last = texts.takeLast();
+    return texts.isEmpty() ? last
+                           : texts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
 
 }  // namespace
+
+QString encodingStatus(const ImportOutcome& outcome) {
+    const qint64 count = outcome.windows1252Lines;
+    if (count == 0) {
+        return QStringLiteral("the file was read as UTF-8");
+    }
+    if (count == 1) {
+        return QStringLiteral("line ") + QString::number(outcome.firstWindows1252Lines.value(0)) +
+               QStringLiteral(" was not UTF-8 and was read as Windows-1252");
+    }
+    const bool more = count > outcome.firstWindows1252Lines.size();
+    return (more ? QString::number(count) + QStringLiteral(" lines (") : QStringLiteral("lines ")) +
+           numberList(outcome.firstWindows1252Lines, more) +
+           (more ? QStringLiteral(")") : QString()) +
+           QStringLiteral(" were not UTF-8 and were read as Windows-1252");
+}
 
 Importer::Importer(ImportPlan plan, const db::Connection* connection, ImportSink& sink)
     : plan_(std::move(plan)),
@@ -85,9 +119,6 @@ ImportOutcome Importer::run(DelimitedFileReader& reader) {
         if (!paneText_.isEmpty()) {
             sink_.appendSql(paneText_);
         }
-        if (longTransaction_) {
-            uncommitted_ << group;
-        }
         commitIfDue(!more);
         if (!more) {
             break;
@@ -117,6 +148,12 @@ bool Importer::readGroup(DelimitedFileReader& reader, QList<Line>& group) {
             }
             return false;
         }
+        if (reader.lastLineWasWindows1252()) {
+            if (outcome_.firstWindows1252Lines.size() < kNamedLines) {
+                outcome_.firstWindows1252Lines << outcome_.lines + 1;
+            }
+            ++outcome_.windows1252Lines;
+        }
         Line line{++outcome_.lines, splitFields(text), -1};
         line.last = lastUsedIndex(plan_.columns, line.fields);
         const QString refusal = refusalBeforeWriting(text, line.last);
@@ -130,6 +167,9 @@ bool Importer::readGroup(DelimitedFileReader& reader, QList<Line>& group) {
 }
 
 QString Importer::refusalBeforeWriting(const QString& text, qsizetype last) const {
+    if (text.isEmpty()) {
+        return kEmptyRefusal;
+    }
     if (text.contains(QChar(u'\0'))) {
         return kNulRefusal;
     }
@@ -195,7 +235,7 @@ void Importer::writeTogether(const QList<Line>& group, qsizetype from, qsizetype
     }
     statement_ += QLatin1Char(';');
     QString error;
-    if (execute(statement_, &error)) {
+    if (execute(statement_, group.mid(from, to - from), &error)) {
         keys = before;
         for (qsizetype i = from; i < to; ++i) {
             const Line& line = group.at(i);
@@ -225,7 +265,7 @@ bool Importer::writeAlone(const Line& line) {
     statement_ += QStringLiteral(";\r\n");
     appendPaneEntry(line, keys_);
     QString error;
-    if (!execute(statement_, &error)) {
+    if (!execute(statement_, {line}, &error)) {
         refuse(line, error);
         return false;
     }
@@ -233,13 +273,27 @@ bool Importer::writeAlone(const Line& line) {
     return true;
 }
 
-bool Importer::execute(const QString& sql, QString* error) {
+bool Importer::run(const QString& sql, QString* error) {
     const db::Result result = connection_->execute(sql);
-    bool ok = result.ok();
-    if (!ok) {
+    if (!result.ok() && error != nullptr) {
         *error = result.error.message;
     }
-    if (transaction_ && !longTransaction_) {
+    return result.ok();
+}
+
+bool Importer::execute(const QString& sql, const QList<Line>& lines, QString* error) {
+    if (longTransaction_) {
+        bool lost = false;
+        const bool ok = executeBehindSavepoint(sql, error, &lost);
+        if (ok) {
+            uncommitted_ << Written{sql, lines};
+        } else if (lost) {
+            writeAgainWhatWasLost();
+        }
+        return ok;
+    }
+    bool ok = run(sql, error);
+    if (transaction_) {
         if (ok && !transaction_->commit()) {
             ok = false;
             *error = transaction_->error().message;
@@ -249,6 +303,50 @@ bool Importer::execute(const QString& sql, QString* error) {
         }
     }
     return ok;
+}
+
+// A refused statement is undone whole, also the rows it wrote before the one refused (ON
+// CONFLICT FAIL). Where the savepoint is gone the refusal rolled the whole transaction back;
+// a new one is begun, as the driver still counts itself in the old one.
+bool Importer::executeBehindSavepoint(const QString& sql, QString* error, bool* transactionLost) {
+    static const QString kSavepoint = QStringLiteral("SAVEPOINT tabrix_statement");
+    static const QString kRelease = QStringLiteral("RELEASE tabrix_statement");
+    if (!run(kSavepoint, error)) {
+        return false;
+    }
+    if (run(sql, error)) {
+        run(kRelease);
+        return true;
+    }
+    if (run(QStringLiteral("ROLLBACK TO tabrix_statement")) && run(kRelease)) {
+        return false;
+    }
+    *transactionLost = true;
+    run(QStringLiteral("BEGIN"));
+    return false;
+}
+
+// Writes again the statements the rolled-back transaction held, and commits them at once, so
+// that the next such refusal has little to write again. A statement that fails now has its
+// lines refused.
+void Importer::writeAgainWhatWasLost() {
+    QList<Written> lost = std::exchange(uncommitted_, {});
+    while (!lost.isEmpty()) {
+        const Written written = lost.takeFirst();
+        QString error;
+        bool lostAgain = false;
+        if (executeBehindSavepoint(written.sql, &error, &lostAgain)) {
+            uncommitted_ << written;
+            continue;
+        }
+        for (const Line& line : written.lines) {
+            refuse(line, error);
+        }
+        if (lostAgain) {
+            lost = std::exchange(uncommitted_, {}) + lost;
+        }
+    }
+    commitIfDue(true);
 }
 
 void Importer::refuse(const Line& line, const QString& error, bool stated) {
@@ -268,21 +366,13 @@ void Importer::commitIfDue(bool now) {
         const QString error =
             QStringLiteral("The database did not keep the line: ") + transaction_->error().message;
         transaction_->rollback();
-        // Every line since the last commit that was not refused already.
-        QSet<qint64> refused;
-        for (qsizetype i = refusedAtCommit_; i < outcome_.refused.size(); ++i) {
-            refused.insert(outcome_.refused.at(i).lineNumber);
-        }
-        for (const QList<Line>& group : std::as_const(uncommitted_)) {
-            for (const Line& line : group) {
-                if (!refused.contains(line.number)) {
-                    refuse(line, error);
-                }
+        for (const Written& written : std::as_const(uncommitted_)) {
+            for (const Line& line : written.lines) {
+                refuse(line, error);
             }
         }
     }
     uncommitted_.clear();
-    refusedAtCommit_ = outcome_.refused.size();
     sinceCommit_.restart();
 }
 

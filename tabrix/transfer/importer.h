@@ -37,7 +37,15 @@ struct ImportOutcome {
     qint64 lines = 0;            // lines read
     QList<RefusedLine> refused;  // in line order
     bool stopped = false;
+    // The lines that were not UTF-8 and were read as Windows-1252: how many, and the numbers
+    // of the first of them.
+    qint64 windows1252Lines = 0;
+    QList<qint64> firstWindows1252Lines;
 };
+
+// What the status says of the file's text: "the file was read as UTF-8", or which lines were
+// read as Windows-1252.
+QString encodingStatus(const ImportOutcome& outcome);
 
 // Where a run's work goes while it runs.
 class ImportSink {
@@ -53,8 +61,11 @@ public:
 // connection. Lines are sent in groups, the rows of lines that share a column list as one
 // statement; a statement the database refuses is sent again line by line, so that a refused
 // line costs only itself. Where a refusal spares the transaction (SQLite), one transaction
-// takes the statements of about half a second; elsewhere each statement is a transaction of
-// its own, so that a refusal, and whatever the driver does about it, loses nothing else.
+// takes the statements of about half a second, each statement behind a savepoint that undoes
+// all of it when it is refused; a refusal that rolls the whole transaction back (ON CONFLICT
+// ROLLBACK, RAISE(ROLLBACK)) is found by its savepoint being gone, and what the transaction
+// held is written again. Elsewhere each statement is a transaction of its own, so that a
+// refusal, and whatever the driver does about it, loses nothing else.
 class Importer {
 public:
     // `connection` may be null when nothing is run and no column is a key column.
@@ -74,6 +85,11 @@ private:
         QStringList fields;  // as read
         qsizetype last = -1;
     };
+    // A statement that was written, and the lines it wrote.
+    struct Written {
+        QString sql;
+        QList<Line> lines;
+    };
 
     void startKeys();
     bool readGroup(DelimitedFileReader& reader, QList<Line>& group);
@@ -83,7 +99,10 @@ private:
     void write(const QList<Line>& group);
     void writeTogether(const QList<Line>& group, qsizetype from, qsizetype to);
     bool writeAlone(const Line& line);
-    bool execute(const QString& sql, QString* error);
+    bool execute(const QString& sql, const QList<Line>& lines, QString* error);
+    bool executeBehindSavepoint(const QString& sql, QString* error, bool* transactionLost);
+    bool run(const QString& sql, QString* error = nullptr);
+    void writeAgainWhatWasLost();
     void appendPaneEntry(const Line& line, const KeyCounter& keys);
     // `stated`: the line had a statement, whose values have their quotes doubled.
     void refuse(const Line& line, const QString& error, bool stated = true);
@@ -99,10 +118,9 @@ private:
     bool longTransaction_ = false;  // else each statement commits or rolls back on its own
     bool multiRow_ = true;
     QElapsedTimer sinceCommit_;
-    // The groups since the last commit, and how many lines had been refused at it: should
-    // the commit fail, the lines written since are refused.
-    QList<QList<Line>> uncommitted_;
-    qsizetype refusedAtCommit_ = 0;
+    // What was written since the last commit: written again when a refusal rolls the
+    // transaction back, refused when the commit fails.
+    QList<Written> uncommitted_;
     QString statement_;
     QString paneText_;  // of the group in hand
     ImportOutcome outcome_;

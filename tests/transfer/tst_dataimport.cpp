@@ -306,20 +306,28 @@ private slots:
                  QStringLiteral("1a 2b 3c"));
     }
 
-    void readsUtf8ElseWindows1252_data() {
+    void readsEachLineAsUtf8ElseWindows1252_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("encoding");
-        QTest::newRow("UTF-8") << QByteArray("1,M\xC3\xBCller,\xE2\x82\xAC\r\n") << "UTF-8";
-        QTest::newRow("Latin-1") << QByteArray("1,M\xFCller,\x80\r\n") << "Windows-1252";
+        QTest::addColumn<QString>("said");
+        QTest::newRow("UTF-8") << QByteArray("1,M\xC3\xBCller,\xE2\x82\xAC\r\n")
+                               << "the file was read as UTF-8.";
+        QTest::newRow("Latin-1") << QByteArray("1,M\xFCller,\x80\r\n")
+                                 << "line 1 was not UTF-8 and was read as Windows-1252.";
+        QTest::newRow("UTF-8 but one line")
+            << QByteArray(
+                   "1,M\xC3\xBCller,\xE2\x82\xAC\r\n2,M\xFCller,\x80\r\n"
+                   "3,M\xC3\xBCller,\xE2\x82\xAC\r\n4,M\xFCller,\x80\r\n")
+            << "lines 2 and 4 were not UTF-8 and were read as Windows-1252.";
     }
-    void readsUtf8ElseWindows1252() {
+    void readsEachLineAsUtf8ElseWindows1252() {
         QFETCH(QByteArray, bytes);
-        QFETCH(QString, encoding);
+        QFETCH(QString, said);
         process(QStringLiteral("people"), {"id", "name", "city"}, fileOf(bytes), false, true);
-        QCOMPARE(query(QStringLiteral("SELECT name || ' ' || city FROM people;")),
-                 QStringLiteral("Müller €"));
+        QCOMPARE(
+            query(QStringLiteral("SELECT group_concat(name || ' ' || city, '|') FROM people;")),
+            QStringList(bytes.count('\n'), QStringLiteral("Müller €")).join(QLatin1Char('|')));
         const QString status = harness_->window.statusPanels().panelText(3);
-        QVERIFY2(status.contains(QStringLiteral("read as ") + encoding), qPrintable(status));
+        QVERIFY2(status.endsWith(said), qPrintable(status));
     }
 
     void refusesALineWithANulCharacter() {
