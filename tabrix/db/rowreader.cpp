@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #include "db/isodatetime.h"
@@ -129,11 +130,18 @@ std::optional<qint64> integerFrom(QByteArrayView text) {
                                                                     : std::nullopt;
 }
 
-// A number as SQL writes one: digits with a sign, a point and an exponent; not "inf" or
-// "nan", which from_chars would also take.
+// A number as SQL writes one: digits with a sign, a point and an exponent, or the "Inf" and
+// "-Inf" SQLite writes for the infinities; not "inf" or "nan", which from_chars would also
+// take.
 std::optional<double> realFrom(QByteArrayView text) {
-    if (text.isEmpty() || !(std::isdigit(static_cast<unsigned char>(text.front())) ||
-                            text.front() == '-' || text.front() == '.')) {
+    if (text == "Inf" || text == "-Inf") {
+        return text.front() == '-' ? -std::numeric_limits<double>::infinity()
+                                   : std::numeric_limits<double>::infinity();
+    }
+    if (text.isEmpty() ||
+        !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.' ||
+          (text.front() == '-' && text.size() > 1 &&
+           (std::isdigit(static_cast<unsigned char>(text[1])) || text[1] == '.')))) {
         return std::nullopt;
     }
     double value = 0;

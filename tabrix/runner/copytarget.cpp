@@ -1,6 +1,9 @@
 #include "runner/copytarget.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include "db/connection.h"
 #include "db/connectionstring.h"
@@ -21,6 +24,15 @@ QStringList firstColumnTexts(const db::RowSet& rows) {
 }
 
 }  // namespace
+
+bool isSameFile(const QString& one, const QString& other) {
+    struct stat first {};
+    struct stat second {};
+    return !one.isEmpty() && !other.isEmpty() &&
+           ::stat(QFile::encodeName(one).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(other).constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
 
 CopyTargetKind copyTargetKind(const QString& path) {
     const QFileInfo file(path);
@@ -81,7 +93,7 @@ CopyTarget::Outcome CopyTarget::copy(const QString& table, const db::RowSet& row
     for (qsizetype row = 0; row < rows.rowCount(); ++row) {
         QVariantList values;
         for (int column = 0; column < rows.columnCount(); ++column) {
-            values << rows.value(row, column);
+            values << rows.exactValue(row, column);
         }
         const db::Result written = connection_->executeWithParameters(insert, values);
         if (!written.ok()) {

@@ -17,6 +17,9 @@ namespace tabrix::runner {
 // empty one, which SQLite takes for an empty database), an Access file, or anything else.
 enum class CopyTargetKind { Sqlite, Access, Other };
 CopyTargetKind copyTargetKind(const QString& path);
+// Whether the two paths name one file: the same device and inode, so that a hard link or a
+// path through a symbolic link counts as the file it names.
+bool isSameFile(const QString& one, const QString& other);
 
 // A SQLite database opened read-write through the SQLite driver, that takes copies of tables.
 class CopyTarget {

@@ -38,11 +38,6 @@ QStringList textsOf(const QListWidget* list) {
     return texts;
 }
 
-bool sameFile(const QString& one, const QString& other) {
-    const QString canonical = QFileInfo(one).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(other).canonicalFilePath();
-}
-
 }  // namespace
 
 SchemaMaintenance::SchemaMaintenance(window::WindowState& state, Ui::frmMain& ui,
@@ -293,7 +288,7 @@ void SchemaMaintenance::cdCopyTables_Click() {
     if (!services_.openDBConnection()) {
         return;
     }
-    if (sameFile(path, db::databaseFileOf(state_.gsConnstring))) {
+    if (isSameFile(path, db::databaseFileOf(state_.gsConnstring))) {
         services_.prompts().message(
             QStringLiteral("The tables would be copied into the database they come from:\r\n") +
                 path + QStringLiteral("\r\nPick another file."),
@@ -311,9 +306,16 @@ void SchemaMaintenance::copyTablesInto(const QString& path) {
         return;
     }
     const QString targetName = QFileInfo(path).fileName();
+    const int first = qMax(0, ui_.lsTable->currentRow());
+    QStringList notCopied;
+    for (int row = 0; row < first; ++row) {
+        if (ui_.lsTable->item(row)->isSelected()) {
+            notCopied << browser_.tableEntry(row).name;
+        }
+    }
     int tables = 0;
     qsizetype rows = 0;
-    walkTables(qMax(0, ui_.lsTable->currentRow()), [&](int row) {
+    walkTables(first, [&](int row) {
         const browser::CatalogEntry entry = browser_.tableEntry(row);
         const db::Result read = services_.runStatement(
             *state_.cnMain, firstRowsStatement(browser_.tableSql(row), state_.giDbKind));
@@ -345,7 +347,7 @@ void SchemaMaintenance::copyTablesInto(const QString& path) {
                              QStringLiteral(" failed:\r\n"));
         return false;
     });
-    services_.ShowStatus(copiedStatus(tables, rows, path));
+    services_.ShowStatus(copiedStatus(tables, rows, path, notCopied));
 }
 
 }  // namespace tabrix::runner

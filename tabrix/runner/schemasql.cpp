@@ -149,6 +149,11 @@ bool isNumericColumnType(const QString& type) {
 }
 
 QString columnTypeFor(const QString& type, Dbms dbms) {
+    // SQLite gives a column the affinity its type name implies: "String(50)" would be a
+    // number column, which keeps '007' as 7.
+    if (dbms == Dbms::Sqlite && type == QLatin1String("String(50)")) {
+        return QStringLiteral("varchar(50)");
+    }
     if (dbms != Dbms::Postgres) {
         return type;
     }

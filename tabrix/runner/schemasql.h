@@ -46,8 +46,9 @@ QStringList dropColumnStatements(const QString& tableSql, const QStringList& col
 QStringList newColumnTypes();
 // Whether the type is one of the numbers of that list, whose new column is filled with 0.
 bool isNumericColumnType(const QString& type);
-// The type as the DBMS reads it: PostgreSQL has other names for the list's Access types;
-// every other DBMS takes them (and any other text) as written.
+// The type as the DBMS reads it: PostgreSQL has other names for the list's Access types, and
+// SQLite a text type for "String(50)"; every other DBMS takes them (and any other text) as
+// written.
 QString columnTypeFor(const QString& type, Dbms dbms);
 // The name a new column starts with: the current field's text up to and including its
 // first "_", so that the new column takes the prefix of the table's fields; "" without one.

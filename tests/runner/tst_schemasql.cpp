@@ -133,6 +133,9 @@ private slots:
         QTest::newRow("SQLite Long Integer") << Dbms::Sqlite << "Long Integer"
                                              << "Alter Table T Add Column Cust_  Long Integer"
                                              << "Update T set Cust_  = 0 ";
+        QTest::newRow("SQLite String(50) is text") << Dbms::Sqlite << "String(50)"
+                                                   << "Alter Table T Add Column Cust_  varchar(50)"
+                                                   << "Update T set Cust_  = ' '";
         QTest::newRow("SQLite takes a typed type as written")
             << Dbms::Sqlite << "varchar(9)"
             << "Alter Table T Add Column Cust_  varchar(9)"
@@ -259,8 +262,18 @@ private slots:
             {VarWChar, "TEXT"},      {LongVarChar, "TEXT"}, {Guid, "TEXT"},
             {LongVarBinary, "BLOB"}, {Binary, "BLOB"},      {Variant, ""}};
         for (const auto& [type, name] : expected) {
-            QCOMPARE(runner::sqliteColumnType(type), name);
+            db::Column column;
+            column.adoType = type;
+            column.size = 10;
+            QCOMPARE(runner::sqliteColumnType(column), name);
         }
+        // A NUMERIC column keeps 15 digits; a wider decimal keeps its digits as text.
+        db::Column wide;
+        wide.adoType = Numeric;
+        wide.size = 40;
+        QCOMPARE(runner::sqliteColumnType(wide), QStringLiteral("TEXT"));
+        wide.size = 0;
+        QCOMPARE(runner::sqliteColumnType(wide), QStringLiteral("TEXT"));
     }
 
     void writesTheTargetTable() {
@@ -280,6 +293,9 @@ private slots:
                  QStringLiteral("select name from pragma_table_info('It''s data') order by cid"));
         QCOMPARE(runner::copiedStatus(2, 13, QStringLiteral("/tmp/x/target.db")),
                  QStringLiteral("2 Tables and 13 Rows Copied to target.db"));
+        QCOMPARE(runner::copiedStatus(1, 3, QStringLiteral("target.db"), {"A", "B c"}),
+                 QStringLiteral("1 Tables and 3 Rows Copied to target.db; not copied, as they "
+                                "stand above the current table: A, B c"));
     }
 
     void comparesTargetColumnsAsSqliteDoes_data() {

@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <unistd.h>
+
 #include "shell/statuspanels.h"
 #include "support/sqlitefixture.h"
 #include "support/testenvironment.h"
@@ -105,7 +107,9 @@ private slots:
         auto harness = connected();
         const QString target = source_->folder() + QStringLiteral("/part.db");
         copy(*harness, {"It's data", "Numbers", "Other"}, QStringLiteral("Numbers"), target);
-        QCOMPARE(status(*harness), QStringLiteral("2 Tables and 11 Rows Copied to part.db"));
+        QCOMPARE(status(*harness),
+                 QStringLiteral("2 Tables and 11 Rows Copied to part.db; not copied, as they "
+                                "stand above the current table: It's data"));
         test::SqliteFixture copied(QString(), QStringLiteral("unused.db"));
         QCOMPARE(copied
                      .run(QStringLiteral(".open '") + target +
@@ -163,6 +167,8 @@ private slots:
                                    << "is no SQLite database";
         QTest::newRow("the source itself") << "source"
                                            << "the database they come from";
+        QTest::newRow("the source under another name") << "hard link"
+                                                       << "the database they come from";
     }
     void refusesFilesItCannotWrite() {
         QFETCH(QString, kind);
@@ -179,6 +185,9 @@ private slots:
             QFile file(target);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("Id,Name\n1,Ann\n");
+        } else if (kind == QLatin1String("hard link")) {
+            QVERIFY(::link(QFile::encodeName(source_->path()).constData(),
+                           QFile::encodeName(target).constData()) == 0);
         } else {
             target = source_->path();
         }
