@@ -137,12 +137,16 @@ bool sameColumns(const QStringList& targetColumns, const db::Columns& copied) {
 }
 
 QString copiedStatus(int tables, qsizetype rows, const QString& target,
-                     const QStringList& notCopied) {
+                     const QStringList& notCopied, qsizetype writtenAsNull) {
     QString status = QStringLiteral("%1 Tables and %2 Rows Copied to ").arg(tables).arg(rows) +
                      QFileInfo(target).fileName();
     if (!notCopied.isEmpty()) {
         status += QStringLiteral("; not copied, as they stand above the current table: ") +
                   notCopied.join(QStringLiteral(", "));
+    }
+    if (writtenAsNull > 0) {
+        status += QStringLiteral("; %1 NaN values written as NULL, which SQLite has no value for")
+                      .arg(writtenAsNull);
     }
     return status;
 }

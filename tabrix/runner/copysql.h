@@ -28,10 +28,11 @@ QString targetColumnsStatement(const QString& table);
 // names compared as SQLite compares them (ASCII letters in either case).
 bool sameColumns(const QStringList& targetColumns, const db::Columns& copied);
 
-// The status at the end of a copy: "2 Tables and 13 Rows Copied to target.db", and the
-// selected tables above the current one, which the copy does not take: "; not copied, as
-// they stand above the current table: A, B".
+// The status at the end of a copy: "2 Tables and 13 Rows Copied to target.db", then the
+// selected tables above the current one, which the copy does not take ("; not copied, as
+// they stand above the current table: A, B"), and the NaN values SQLite could not keep
+// ("; 2 NaN values written as NULL").
 QString copiedStatus(int tables, qsizetype rows, const QString& target,
-                     const QStringList& notCopied = {});
+                     const QStringList& notCopied = {}, qsizetype writtenAsNull = 0);
 
 }  // namespace tabrix::runner

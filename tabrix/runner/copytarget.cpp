@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+
 #include "db/connection.h"
 #include "db/connectionstring.h"
 #include "db/databasefile.h"
@@ -65,7 +67,7 @@ CopyTarget::CopyTarget(std::unique_ptr<db::Connection> connection)
 CopyTarget::~CopyTarget() = default;
 
 CopyTarget::Outcome CopyTarget::copy(const QString& table, const db::RowSet& rows,
-                                     db::DbError* error) {
+                                     db::DbError* error, qsizetype* writtenAsNull) {
     const auto fail = [error](const db::DbError& failure) {
         *error = failure;
         return Outcome::Failed;
@@ -90,10 +92,14 @@ CopyTarget::Outcome CopyTarget::copy(const QString& table, const db::RowSet& row
         }
     }
     const QString insert = insertRowStatement(table, rows.columns());
+    qsizetype nanValues = 0;
     for (qsizetype row = 0; row < rows.rowCount(); ++row) {
         QVariantList values;
         for (int column = 0; column < rows.columnCount(); ++column) {
-            values << rows.exactValue(row, column);
+            const QVariant value = rows.exactValue(row, column);
+            const bool nan = value.typeId() == QMetaType::Double && std::isnan(value.toDouble());
+            nanValues += nan ? 1 : 0;
+            values << (nan ? QVariant() : value);
         }
         const db::Result written = connection_->executeWithParameters(insert, values);
         if (!written.ok()) {
@@ -103,6 +109,7 @@ CopyTarget::Outcome CopyTarget::copy(const QString& table, const db::RowSet& row
     if (!transaction.commit()) {
         return fail(transaction.error());
     }
+    *writtenAsNull += nanValues;
     return Outcome::Copied;
 }
 

@@ -35,8 +35,10 @@ public:
 
     // Writes the rows into the table of that name, which is made, with the rows' columns,
     // when the target has none. All of it or nothing: the table and its rows are written in
-    // one transaction. A table that is there with other columns is left alone.
-    Outcome copy(const QString& table, const db::RowSet& rows, db::DbError* error);
+    // one transaction. A table that is there with other columns is left alone. SQLite keeps
+    // no NaN: such values become NULL, counted in *writtenAsNull.
+    Outcome copy(const QString& table, const db::RowSet& rows, db::DbError* error,
+                 qsizetype* writtenAsNull);
 
 private:
     explicit CopyTarget(std::unique_ptr<db::Connection> connection);

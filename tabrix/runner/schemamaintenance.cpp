@@ -315,6 +315,7 @@ void SchemaMaintenance::copyTablesInto(const QString& path) {
     }
     int tables = 0;
     qsizetype rows = 0;
+    qsizetype writtenAsNull = 0;
     walkTables(first, [&](int row) {
         const browser::CatalogEntry entry = browser_.tableEntry(row);
         const db::Result read = services_.runStatement(
@@ -327,7 +328,7 @@ void SchemaMaintenance::copyTablesInto(const QString& path) {
                                    QStringLiteral(" failed:\r\n"));
             return false;
         }
-        switch (target->copy(entry.name, *read.rows, &error)) {
+        switch (target->copy(entry.name, *read.rows, &error, &writtenAsNull)) {
             case CopyTarget::Outcome::Copied:
                 ++tables;
                 rows += read.rows->rowCount();
@@ -347,7 +348,7 @@ void SchemaMaintenance::copyTablesInto(const QString& path) {
                              QStringLiteral(" failed:\r\n"));
         return false;
     });
-    services_.ShowStatus(copiedStatus(tables, rows, path, notCopied));
+    services_.ShowStatus(copiedStatus(tables, rows, path, notCopied, writtenAsNull));
 }
 
 }  // namespace tabrix::runner

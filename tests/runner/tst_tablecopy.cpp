@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "shell/statuspanels.h"
+#include "support/postgresfixture.h"
 #include "support/sqlitefixture.h"
 #include "support/testenvironment.h"
 #include "support/testregistry.h"
@@ -117,6 +118,47 @@ private slots:
                      .trimmed(),
                  QStringLiteral("Numbers,Other"));
         QCOMPARE(harness->ui().lsTable->currentItem()->text(), QStringLiteral("Other"));
+    }
+
+    // Every value of a PostgreSQL table arrives as it was: text with its blanks, binary, all
+    // digits of a double and of a decimal wider than a double, dates SQLite keeps as text.
+    void copiesEveryValueFromPostgres() {
+        test::PostgresFixture postgres(QStringLiteral(
+            "create table hard (id integer, t text, b bytea, r double precision,"
+            " n numeric(41,10), ts timestamp, d date, ok boolean);"
+            "insert into hard values"
+            " (1, ' O''Brien ** ', '\\x00ff10', 0.1::float8 + 0.2::float8,"
+            "  1234567890123456789012345678901.1234567890, '2021-01-01 00:00:00', '2024-03-05',"
+            "  true),"
+            " (2, NULL, '', 'NaN', 0.1, 'infinity', '0044-03-15 BC', false),"
+            " (3, '😀', NULL, '-Infinity', NULL, '2024-03-05 10:11:12.25', NULL, NULL);"));
+        if (!postgres.isAvailable()) {
+            QSKIP(qPrintable(postgres.unavailableReason()));
+        }
+        QVERIFY(postgres.isValid());
+        auto harness = test::WindowHarness::loadedOn(postgres.connectionString());
+        harness->ui().CdDisConnect->click();
+        QVERIFY(harness->tableNames().contains(QStringLiteral("hard")));
+        const QString target = source_->folder() + QStringLiteral("/from postgres.db");
+        copy(*harness, {"hard"}, QStringLiteral("hard"), target);
+        QVERIFY2(harness->prompts.callsOf(Kind::Message).isEmpty(),
+                 qPrintable(harness->prompts.callsOf(Kind::Message).value(0).text));
+        QCOMPARE(status(*harness),
+                 QStringLiteral("1 Tables and 3 Rows Copied to from postgres.db; 1 NaN values "
+                                "written as NULL, which SQLite has no value for"));
+        test::SqliteFixture copied(QString(), QStringLiteral("unused.db"));
+        QCOMPARE(
+            copied
+                .run(QStringLiteral(".open '") + target +
+                     QStringLiteral("'\nselect id, quote(t), quote(b), printf('%!.17g', r),"
+                                    " typeof(r), quote(n), quote(ts), quote(d), quote(ok)"
+                                    " from hard order by id;"))
+                .trimmed(),
+            QStringLiteral("1|' O''Brien ** '|X'00FF10'|0.30000000000000004|real|"
+                           "'1234567890123456789012345678901.1234567890'|'2021-01-01 00:00:00'|"
+                           "'2024-03-05'|1\n"
+                           "2|NULL|X''|0.0|null|'0.1000000000'|'infinity'|'0044-03-15 BC'|0\n"
+                           "3|'😀'|NULL|-Inf|real|NULL|'2024-03-05 10:11:12.250'|NULL|NULL"));
     }
 
     void addsToAnExistingFileAndKeepsTablesWithOtherColumns() {
