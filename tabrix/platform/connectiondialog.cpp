@@ -253,8 +253,12 @@ QString ConnectionDialog::databaseFile() const {
                              : file_->text().trimmed();
 }
 
-bool ConnectionDialog::fileReady() {
+bool ConnectionDialog::readyToConnect() {
     const ConnectionEntry* entry = currentEntry();
+    if (entry != nullptr && !entry->usable()) {
+        prompts_->message(entry->unusable, windowTitle(), MessageIcon::Exclamation);
+        return false;
+    }
     if (entry == nullptr || entry->kind != ConnectionEntry::Kind::FileDriver) {
         return true;
     }
@@ -287,7 +291,7 @@ bool ConnectionDialog::fileReady() {
 }
 
 void ConnectionDialog::accept() {
-    if (!fileReady()) {
+    if (!readyToConnect()) {
         return;
     }
     if (const ConnectionEntry* entry = currentEntry()) {
@@ -316,7 +320,7 @@ ConnectionChoice ConnectionDialog::choice() const {
 
 void ConnectionDialog::testConnection() {
     testResult_->clear();
-    if (!fileReady()) {
+    if (!readyToConnect()) {
         return;
     }
     testResult_->setText(QStringLiteral("Connecting..."));

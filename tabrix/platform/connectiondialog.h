@@ -39,9 +39,10 @@ private:
     void rebuildConnectionString();
     bool chooseFile();
     void chooseNewFile();
-    // Whether the choice may be tried: a file driver needs a database file that is there
-    // (asked for when none is named; made when the user asked for a new one).
-    bool fileReady();
+    // Whether the choice may be tried, the user told why not: its driver must be installed,
+    // and a file driver needs a database file that is there (asked for when none is named;
+    // made when the user asked for a new one).
+    bool readyToConnect();
     QString databaseFile() const;
     void testConnection();
     const ConnectionEntry* currentEntry() const;

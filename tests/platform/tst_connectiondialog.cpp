@@ -162,6 +162,12 @@ private slots:
                  qPrintable(why));
         QVERIFY(model->item(indexOf(list, QStringLiteral("Canary")))->isEnabled());
         QVERIFY(!test::canaryLoaded());
+
+        // Chosen all the same, it is not tried.
+        list->setCurrentIndex(missing);
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(prompts.callsOf(Kind::Message).value(0).text, why);
     }
 
     // OK with a file driver and no file asks for one instead of connecting.
