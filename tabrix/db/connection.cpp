@@ -2,6 +2,7 @@
 
 #include "db/canceller.h"
 
+#include "db/connectfailure.h"
 #include "db/connectionstring.h"
 #include "db/dsnregistrar.h"
 #include "db/servertext.h"
@@ -103,8 +104,8 @@ std::unique_ptr<Connection> Connection::connect(const QString& connectionString,
         SQLHDBC dbc = connection->handle_.get();
         SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
                           reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
-        QByteArray text =
-            detail::toSqlText(withStandardKeys(DsnRegistrar::resolveRegistered(connectionString)));
+        const QString resolved = DsnRegistrar::resolveRegistered(connectionString);
+        QByteArray text = detail::toSqlText(withStandardKeys(resolved));
         QByteArray completed(4096, '\0');
         SQLSMALLINT completedLength = 0;
         const SQLRETURN rc = SQLDriverConnect(
@@ -120,6 +121,7 @@ std::unique_ptr<Connection> Connection::connect(const QString& connectionString,
             return connection;
         }
         failure = detail::diagnostics(SQL_HANDLE_DBC, dbc);
+        failure.explanation = connectFailureExplanation(failure, resolved);
     }
     if (!failure.isError()) {
         failure = DbError::make(QStringLiteral("08001"), QStringLiteral("Unable to connect."));

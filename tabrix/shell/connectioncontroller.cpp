@@ -120,7 +120,7 @@ std::unique_ptr<db::Connection> ConnectionController::openWithPasswordRetries() 
 }
 
 void ConnectionController::reportFailure(const db::DbError& error) {
-    prompts_.message(error.message,
+    prompts_.message(error.text(),
                      QString::number(error.number()) + QStringLiteral("  ") + error.source(),
                      MessageIcon::Critical);
     state_.bConnected = false;

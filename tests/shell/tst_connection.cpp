@@ -116,6 +116,28 @@ private slots:
         QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Connect"));
     }
 
+    // A driver registered without its library: the box says so in words, above the driver
+    // manager's own text, under the numbered title of a failed open.
+    void explainsADriverWhoseLibraryIsMissing() {
+        const test::ScriptedDrivers drivers(
+            QStringLiteral("[SQLite 2]\nDriver=libtabrix-absent-odbc.so\n"));
+        test::WindowHarness harness;
+        harness.state().gsConnstring =
+            QStringLiteral("Driver={SQLite 2};Database=") + fixture_->path();
+        QVERIFY(!harness.window.openDBConnection());
+        const auto messages = harness.prompts.callsOf(Kind::Message);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().text,
+                 QStringLiteral("The ODBC driver \"SQLite 2\" is registered, but its library "
+                                "libtabrix-absent-odbc.so is not installed.\r\n\r\n"
+                                "[unixODBC][Driver Manager]Can't open lib "
+                                "'libtabrix-absent-odbc.so' : file not found"));
+        QCOMPARE(messages.first().title, QStringLiteral("-2147467259  unixODBC Driver Manager"));
+        QCOMPARE(messages.first().icon, platform::MessageIcon::Critical);
+        QVERIFY(harness.prompts.callsOf(Kind::Password).isEmpty());
+        QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Connect"));
+    }
+
     void takesTheSqlServerKindFromTheProvider() {
         test::WindowHarness harness;
         harness.prompts.answerConnection(
