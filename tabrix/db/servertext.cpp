@@ -1,6 +1,7 @@
 #include "db/servertext.h"
 
-#include <QRegularExpression>
+#include "db/querytext.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -11,45 +12,6 @@
 namespace tabrix::db {
 
 namespace {
-
-// The text after the blanks and comments that start it.
-QStringView afterLeadingComments(QStringView text) {
-    for (;;) {
-        while (!text.isEmpty() && text.front().isSpace()) {
-            text = text.mid(1);
-        }
-        if (text.startsWith(u"--")) {
-            const qsizetype end = text.indexOf(QLatin1Char('\n'));
-            text = end < 0 ? QStringView() : text.mid(end + 1);
-        } else if (text.startsWith(u"/*")) {
-            const qsizetype end = text.indexOf(u"*/");
-            text = end < 0 ? QStringView() : text.mid(end + 2);
-        } else {
-            return text;
-        }
-    }
-}
-
-// A WITH that changes data may only stand at the top of a statement.
-bool changesData(QStringView sql) {
-    static const QRegularExpression kChange(QStringLiteral("\\b(insert|update|delete|merge)\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return kChange.match(sql).hasMatch();
-}
-
-bool isQuery(QStringView sql) {
-    const QStringView text = afterLeadingComments(sql);
-    qsizetype wordEnd = 0;
-    while (wordEnd < text.size() && text.at(wordEnd).isLetter()) {
-        ++wordEnd;
-    }
-    const QString word = text.left(wordEnd).toString().toLower();
-    if (word == QLatin1String("with")) {
-        return !changesData(text);
-    }
-    return word == QLatin1String("select") || word == QLatin1String("values") ||
-           word == QLatin1String("table");
-}
 
 // The query without the blanks and semicolons that end it, which a subquery cannot hold.
 QStringView withoutTrailingSemicolons(QStringView sql) {

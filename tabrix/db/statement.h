@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,6 +13,7 @@
 
 namespace tabrix::db {
 
+class Canceller;
 class Connection;
 
 // One ODBC statement handle: execute, read the column descriptions and rows of the current
@@ -45,6 +47,11 @@ public:
     void markStopped();
 
 private:
+    enum class BlockRead { Done, Failed, NotReady, CutValue };
+    BlockRead readInBlocks(RowSet& rows, const FetchOptions& options, bool readsValuesOfABlock);
+    bool readByRows(RowSet& rows, const FetchOptions& options, SQLUINTEGER getDataExtensions);
+    bool fetchWithCanceller(Canceller* canceller, const std::function<SQLRETURN()>& fetch,
+                            SQLRETURN* rc);
     bool check(SQLRETURN rc);
     bool isBooleanAsText(SQLSMALLINT sqlType, SQLUSMALLINT index);
 
@@ -55,6 +62,10 @@ private:
     detail::OdbcHandle handle_;
     DbError error_;
     std::optional<Columns> nextResultColumns_;
+    // What was run last, so that a result can be read again from its start.
+    QString sql_;
+    bool prepared_ = false;
+    int resultsRead_ = 0;
 };
 
 }  // namespace tabrix::db

@@ -150,6 +150,21 @@ private slots:
         QVERIFY(connection_->execute(QStringLiteral("delete from items where id = 7")).ok());
     }
 
+    // Rows are read a block at a time; a value longer than its buffer is read again whole.
+    void readsLongValuesInBlocksWhole() {
+        const db::Result result = connection_->execute(QStringLiteral(
+            "select i, case when i % 700 = 0 then repeat('é', 5000 + i) else 'row ' || i end,"
+            " i::numeric / 7 from generate_series(1, 3000) i"));
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        const db::RowSet& rows = *result.rows;
+        QCOMPARE(rows.rowCount(), 3000);
+        for (const int i : {700, 1400, 2100, 2800}) {
+            QCOMPARE(rows.value(i - 1, 1).toString(), QString(5000 + i, QChar(0xE9)));
+        }
+        QCOMPARE(rows.value(2999, 1).toString(), QStringLiteral("row 3000"));
+        QCOMPARE(rows.exactValue(6, 2).toString(), QStringLiteral("1.00000000000000000000"));
+    }
+
     void describesABooleanAsABoolean() {
         db::FetchOptions describeOnly;
         describeOnly.fetchRows = false;
