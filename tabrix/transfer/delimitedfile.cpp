@@ -2,7 +2,9 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace tabrix::transfer {
 
@@ -55,15 +57,22 @@ LineCount CountLines(const QString& path, qsizetype chunkBytes) {
         if (read == 0) {
             break;
         }
-        const QByteArrayView bytes(chunk.constData(), read);
-        for (const char byte : bytes) {
-            if (byte == kLf) {
-                count.lines += previous == kCr ? 0 : 1;
-            } else if (byte == kCr) {
-                ++count.lines;
-            }
-            previous = byte;
+        // Every CR and every LF ends a line, but an LF right after a CR: counted apart, the
+        // LFs and CRs go at the speed of memory, and only the CRs are looked at one by one.
+        const char* begin = chunk.constData();
+        const char* end = begin + read;
+        count.lines += std::count(begin, end, kLf);
+        for (const char* cr = begin; (cr = static_cast<const char*>(std::memchr(
+                                          cr, kCr, static_cast<std::size_t>(end - cr)))) != nullptr;
+             ++cr) {
+            const bool lfFollows = cr + 1 < end ? cr[1] == kLf : false;
+            count.lines += lfFollows ? 0 : 1;
         }
+        // A CR that ended the previous piece was counted alone; its LF starts this one.
+        if (previous == kCr && *begin == kLf) {
+            --count.lines;
+        }
+        previous = end[-1];
     }
     if (previous != kCr && previous != kLf) {
         ++count.lines;

@@ -102,6 +102,9 @@ ImportOutcome Importer::run(DelimitedFileReader& reader) {
             transaction_.reset();
         }
         longTransaction_ = transaction_ && db::Transaction::refusalSparesTransaction(*connection_);
+        // SQLite before 3.38 has no "->>".
+        jsonRows_ =
+            longTransaction_ && connection_->execute(QStringLiteral("select '[1]'->>0")).ok();
         sinceCommit_.start();
     }
     QList<Line> group;
@@ -142,7 +145,7 @@ bool Importer::readGroup(DelimitedFileReader& reader, QList<Line>& group) {
     while (group.size() < kGroupLines) {
         if (!reader.readLine(text)) {
             if (!reader.error().isEmpty()) {
-                refuse(Line{++outcome_.lines, {}, -1},
+                refuse(Line{++outcome_.lines, {}, {}, -1},
                        QStringLiteral("The rest of the file could not be read: ") + reader.error(),
                        false);
             }
@@ -154,8 +157,11 @@ bool Importer::readGroup(DelimitedFileReader& reader, QList<Line>& group) {
             }
             ++outcome_.windows1252Lines;
         }
-        Line line{++outcome_.lines, splitFields(text), -1};
-        line.last = lastUsedIndex(plan_.columns, line.fields);
+        Line line;
+        line.number = ++outcome_.lines;
+        line.text = text;
+        line.fields = splitFields(line.text);
+        line.last = lastUsedIndex(plan_.columns, line.fields.size());
         const QString refusal = refusalBeforeWriting(text, line.last);
         if (refusal.isEmpty()) {
             group << std::move(line);
@@ -221,28 +227,13 @@ void Importer::writeTogether(const QList<Line>& group, qsizetype from, qsizetype
         }
         return;
     }
-    const KeyCounter before = keys_;
-    KeyCounter keys = keys_;
-    statement_.resize(0);
-    statement_ += head(group.at(from).last);
-    for (qsizetype i = from; i < to; ++i) {
-        if (i > from) {
-            statement_ += QLatin1Char(',');
-        }
-        const Line& line = group.at(i);
-        appendInsertRow(statement_, plan_.columns, line.fields, keys.keys(), line.last);
-        keys.spend(line.last);
-    }
-    statement_ += QLatin1Char(';');
+    const QList<Line> lines = group.mid(from, to - from);
     QString error;
-    if (execute(statement_, group.mid(from, to - from), &error)) {
-        keys = before;
-        for (qsizetype i = from; i < to; ++i) {
-            const Line& line = group.at(i);
-            appendPaneEntry(line, keys);
-            keys.spend(line.last);
+    if (execute(statementOf(lines, keys_, jsonRows_), written(lines, jsonRows_), &error)) {
+        for (const Line& line : lines) {
+            appendPaneEntry(line, keys_);
+            keys_.spend(line.last);
         }
-        keys_ = keys;
         return;
     }
     // Nothing of the statement was written: each line goes again on its own, its keys counted
@@ -259,13 +250,9 @@ void Importer::writeTogether(const QList<Line>& group, qsizetype from, qsizetype
 }
 
 bool Importer::writeAlone(const Line& line) {
-    statement_.resize(0);
-    statement_ += head(line.last);
-    appendInsertRow(statement_, plan_.columns, line.fields, keys_.keys(), line.last);
-    statement_ += QStringLiteral(";\r\n");
     appendPaneEntry(line, keys_);
     QString error;
-    if (!execute(statement_, {line}, &error)) {
+    if (!execute(statementOf({line}, keys_, false), written({line}, false), &error)) {
         refuse(line, error);
         return false;
     }
@@ -281,18 +268,73 @@ bool Importer::run(const QString& sql, QString* error) {
     return result.ok();
 }
 
-bool Importer::execute(const QString& sql, const QList<Line>& lines, QString* error) {
+Importer::Written Importer::written(const QList<Line>& lines, bool json) const {
+    Written made{{}, keys_, json};
+    made.lines.reserve(lines.size());
+    for (const Line& line : lines) {
+        made.lines << KeptLine{line.number, line.text, line.last};
+    }
+    return made;
+}
+
+Importer::Line Importer::lineOf(const KeptLine& kept) {
+    Line line{kept.number, kept.text, {}, kept.last};
+    line.fields = splitFields(line.text);
+    return line;
+}
+
+// The lines, which use the same columns, as one INSERT: their rows as a JSON array for
+// SQLite, else as the rows of the statement's text.
+Importer::Statement Importer::statementOf(const QList<Line>& lines, KeyCounter keys, bool json) {
+    const qsizetype last = lines.first().last;
+    Statement statement;
+    if (json) {
+        statement.sql = jsonInsertStatement(plan_.table, plan_.columns, last);
+        statement.json += QLatin1Char('[');
+    } else {
+        statement.sql = head(last);
+    }
+    QString& rows = json ? statement.json : statement.sql;
+    for (const Line& line : lines) {
+        if (&line != &lines.first()) {
+            rows += QLatin1Char(',');
+        }
+        if (json) {
+            appendJsonRow(rows, plan_.columns, line.fields, keys.keys(), last);
+        } else {
+            appendInsertRow(rows, plan_.columns, line.fields, keys.keys(), last);
+        }
+        keys.spend(last);
+    }
+    if (json) {
+        statement.json += QLatin1Char(']');
+    }
+    return statement;
+}
+
+bool Importer::run(const Statement& statement, QString* error) {
+    if (statement.json.isEmpty()) {
+        return run(statement.sql, error);
+    }
+    const db::Result result = connection_->executeWithParameters(statement.sql, {statement.json});
+    if (!result.ok() && error != nullptr) {
+        *error = result.error.message;
+    }
+    return result.ok();
+}
+
+bool Importer::execute(const Statement& statement, Written written, QString* error) {
     if (longTransaction_) {
         bool lost = false;
-        const bool ok = executeBehindSavepoint(sql, error, &lost);
+        const bool ok = executeBehindSavepoint(statement, error, &lost);
         if (ok) {
-            uncommitted_ << Written{sql, lines};
+            uncommitted_ << std::move(written);
         } else if (lost) {
             writeAgainWhatWasLost();
         }
         return ok;
     }
-    bool ok = run(sql, error);
+    bool ok = run(statement, error);
     if (transaction_) {
         if (ok && !transaction_->commit()) {
             ok = false;
@@ -308,13 +350,14 @@ bool Importer::execute(const QString& sql, const QList<Line>& lines, QString* er
 // A refused statement is undone whole, also the rows it wrote before the one refused (ON
 // CONFLICT FAIL). Where the savepoint is gone the refusal rolled the whole transaction back;
 // a new one is begun, as the driver still counts itself in the old one.
-bool Importer::executeBehindSavepoint(const QString& sql, QString* error, bool* transactionLost) {
+bool Importer::executeBehindSavepoint(const Statement& statement, QString* error,
+                                      bool* transactionLost) {
     static const QString kSavepoint = QStringLiteral("SAVEPOINT tabrix_statement");
     static const QString kRelease = QStringLiteral("RELEASE tabrix_statement");
     if (!run(kSavepoint, error)) {
         return false;
     }
-    if (run(sql, error)) {
+    if (run(statement, error)) {
         run(kRelease);
         return true;
     }
@@ -333,13 +376,18 @@ void Importer::writeAgainWhatWasLost() {
     QList<Written> lost = std::exchange(uncommitted_, {});
     while (!lost.isEmpty()) {
         const Written written = lost.takeFirst();
+        QList<Line> lines;
+        for (const KeptLine& kept : written.lines) {
+            lines << lineOf(kept);
+        }
         QString error;
         bool lostAgain = false;
-        if (executeBehindSavepoint(written.sql, &error, &lostAgain)) {
+        if (executeBehindSavepoint(statementOf(lines, written.keys, written.json), &error,
+                                   &lostAgain)) {
             uncommitted_ << written;
             continue;
         }
-        for (const Line& line : written.lines) {
+        for (const Line& line : std::as_const(lines)) {
             refuse(line, error);
         }
         if (lostAgain) {
@@ -351,7 +399,7 @@ void Importer::writeAgainWhatWasLost() {
 
 void Importer::refuse(const Line& line, const QString& error, bool stated) {
     // The record shows the fields as the line's statement has them.
-    QStringList fields = line.fields;
+    QStringList fields = fieldTexts(line.fields);
     if (stated) {
         quoteValueFields(plan_.columns, fields, line.last);
     }
@@ -367,8 +415,8 @@ void Importer::commitIfDue(bool now) {
             QStringLiteral("The database did not keep the line: ") + transaction_->error().message;
         transaction_->rollback();
         for (const Written& written : std::as_const(uncommitted_)) {
-            for (const Line& line : written.lines) {
-                refuse(line, error);
+            for (const KeptLine& kept : written.lines) {
+                refuse(lineOf(kept), error);
             }
         }
     }

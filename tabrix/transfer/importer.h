@@ -82,13 +82,27 @@ public:
 private:
     struct Line {
         qint64 number = 0;
-        QStringList fields;  // as read
+        QString text;
+        Fields fields;  // views into the text
         qsizetype last = -1;
     };
-    // A statement that was written, and the lines it wrote.
+    // A line as kept once written: its fields are split again from its text when needed.
+    struct KeptLine {
+        qint64 number = 0;
+        QString text;
+        qsizetype last = -1;
+    };
+    // What a statement wrote, kept small until the next commit: its lines, the keys its first
+    // line took, and whether it went as a JSON array. Its statement is made again from these.
     struct Written {
+        QList<KeptLine> lines;
+        KeyCounter keys;
+        bool json = false;
+    };
+    // A statement to run: its text and the JSON array bound to its "?", when it has one.
+    struct Statement {
         QString sql;
-        QList<Line> lines;
+        QString json;
     };
 
     void startKeys();
@@ -99,9 +113,13 @@ private:
     void write(const QList<Line>& group);
     void writeTogether(const QList<Line>& group, qsizetype from, qsizetype to);
     bool writeAlone(const Line& line);
-    bool execute(const QString& sql, const QList<Line>& lines, QString* error);
-    bool executeBehindSavepoint(const QString& sql, QString* error, bool* transactionLost);
+    Written written(const QList<Line>& lines, bool json) const;
+    Statement statementOf(const QList<Line>& lines, KeyCounter keys, bool json);
+    bool execute(const Statement& statement, Written written, QString* error);
+    bool executeBehindSavepoint(const Statement& statement, QString* error, bool* transactionLost);
     bool run(const QString& sql, QString* error = nullptr);
+    bool run(const Statement& statement, QString* error);
+    static Line lineOf(const KeptLine& kept);
     void writeAgainWhatWasLost();
     void appendPaneEntry(const Line& line, const KeyCounter& keys);
     // `stated`: the line had a statement, whose values have their quotes doubled.
@@ -117,11 +135,12 @@ private:
     std::unique_ptr<db::Transaction> transaction_;
     bool longTransaction_ = false;  // else each statement commits or rolls back on its own
     bool multiRow_ = true;
+    // SQLite reads the rows of a group as one JSON array (see jsonInsertStatement).
+    bool jsonRows_ = false;
     QElapsedTimer sinceCommit_;
     // What was written since the last commit: written again when a refusal rolls the
     // transaction back, refused when the commit fails.
     QList<Written> uncommitted_;
-    QString statement_;
     QString paneText_;  // of the group in hand
     ImportOutcome outcome_;
 };

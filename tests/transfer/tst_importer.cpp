@@ -176,6 +176,27 @@ private slots:
         QCOMPARE(query(QStringLiteral("SELECT count(*) FROM people;")), QStringLiteral("1"));
     }
 
+    // A group of lines goes as one statement, a line alone as its own: the values are the
+    // same either way, whatever characters they hold.
+    void writesEveryCharacterAsTheLineHasIt_data() { dbmsRows(); }
+    void writesEveryCharacterAsTheLineHasIt() {
+        const QString path = folder_.filePath(QStringLiteral("odd.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("1,  say \"hi\"  ,C:\\new\\x\r\n"
+                                  "2,it's~two lines,tab\there 😀\r\n"
+                                  "3,ok,\x01 control\r\n")
+                       .toUtf8());
+        file.close();
+        RecordingSink sink;
+        const transfer::ImportOutcome outcome = import(path, {"id", "name", "city"}, sink);
+        QVERIFY(outcome.refused.isEmpty());
+        QCOMPARE(query(QStringLiteral("SELECT id || '|' || name || '|' || city FROM people"
+                                      " WHERE id < 4 ORDER BY id;")),
+                 QStringLiteral("1|say \"hi\"|C:\\new\\x\n2|it's\r\ntwo lines|tab\there "
+                                "😀\n3|ok|\x01 control"));
+    }
+
     // An empty line is never written.
     void refusesEmptyLines_data() { dbmsRows(); }
     void refusesEmptyLines() {

@@ -25,7 +25,7 @@ QString statementOf(const QString& table, const QStringList& names, const QStrin
     for (qsizetype j = 0; j < columns.size(); ++j) {
         keys.start(j, firstKey);
     }
-    QStringList fields = transfer::splitFields(line);
+    QStringList fields = transfer::fieldTexts(transfer::splitFields(line));
     return transfer::lineInsert(table, columns, fields, keys.keys()).statement();
 }
 
@@ -145,7 +145,7 @@ private slots:
     void splitsFields() {
         QFETCH(QString, line);
         QFETCH(QStringList, fields);
-        QCOMPARE(transfer::splitFields(line), fields);
+        QCOMPARE(transfer::fieldTexts(transfer::splitFields(line)), fields);
     }
 
     void writesTheRecordOfARefusedLine_data() {
@@ -174,10 +174,10 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, record);
         const ImportColumns columns = transfer::importColumns(names, kPlainStyle);
-        QStringList fields = transfer::splitFields(line);
+        QStringList fields = transfer::fieldTexts(transfer::splitFields(line));
         transfer::lineInsert(QStringLiteral("T"), columns, fields,
                              transfer::KeyCounter(columns).keys());
-        QCOMPARE(transfer::refusedRecord(fields, transfer::lastUsedIndex(columns, fields),
+        QCOMPARE(transfer::refusedRecord(fields, transfer::lastUsedIndex(columns, fields.size()),
                                          QStringLiteral("no such table")),
                  record);
     }
