@@ -167,6 +167,20 @@ QString Connection::identifierQuote() const {
     return infoText(SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
 }
 
+SqlDialect Connection::dialect() const {
+    SqlDialect dialect;
+    dialect.dbmsName = dbmsName();
+    dialect.identifierQuote = identifierQuote();
+    if (dbmsOf(1, dialect.dbmsName) == Dbms::MySql) {
+        // Left unanswered, the server's default, which reads a backslash as an escape.
+        const Result mode = execute(QStringLiteral("select @@sql_mode"));
+        const bool answered = mode.ok() && mode.hasRows() && mode.rows->rowCount() > 0;
+        dialect.backslash =
+            answered ? backslashOfSqlMode(mode.rows->value(0, 0).toString()) : Backslash::Escape;
+    }
+    return dialect;
+}
+
 QString Connection::defaultSchema() const {
     const QString dbms = dbmsName();
     QString query;
@@ -270,7 +284,7 @@ Result Connection::tables(const FetchOptions& options) const {
         canceller->attach(statement.handle());
     }
     const bool stoppedBefore = canceller != nullptr && canceller->isCancelled();
-    const bool listed = !stoppedBefore && statement.catalogTables();
+    const bool listed = !stoppedBefore && statement.catalogTables(currentCatalog());
     if (canceller != nullptr) {
         canceller->detach();
     }

@@ -24,8 +24,9 @@ bool commaAfter(const ImportColumns& columns, qsizetype j, qsizetype last) {
 }
 
 // The literal of a field: blanks at both ends dropped, single quotes doubled, "~" a line
-// break, all between single quotes.
-void appendValueLiteral(QString& text, const QString& field) {
+// break, all between single quotes; a backslash doubled where it would start an escape.
+void appendValueLiteral(QString& text, const QString& field, db::Backslash backslash) {
+    const bool doubleBackslashes = backslash == db::Backslash::Escape;
     QStringView value(field);
     while (!value.isEmpty() && value.front() == QLatin1Char(' ')) {
         value = value.sliced(1);
@@ -37,9 +38,12 @@ void appendValueLiteral(QString& text, const QString& field) {
     qsizetype start = 0;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('~')) {
+        const bool escaped = c == QLatin1Char('\\') && doubleBackslashes;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('~') || escaped) {
             text += value.sliced(start, i - start);
-            text += c == QLatin1Char('~') ? QStringView(kCrLf) : QStringView(u"''");
+            text += c == QLatin1Char('~') ? QStringView(kCrLf)
+                    : escaped             ? QStringView(u"\\\\")
+                                          : QStringView(u"''");
             start = i + 1;
         }
     }
@@ -49,11 +53,13 @@ void appendValueLiteral(QString& text, const QString& field) {
 
 }  // namespace
 
-ImportColumns importColumns(const QStringList& names, const browser::IdentifierStyle& style) {
+ImportColumns importColumns(const QStringList& names, const browser::IdentifierStyle& style,
+                            db::Backslash backslash) {
     ImportColumns columns;
     columns.reserve(names.size());
     for (const QString& name : names) {
         ImportColumn column;
+        column.backslash = backslash;
         if (name == kSkipName) {
             column.role = ImportColumn::Role::Skipped;
         } else if (name.endsWith(kKeyEnding, Qt::CaseInsensitive)) {
@@ -113,7 +119,7 @@ void appendInsertRow(QString& text, const ImportColumns& columns, const QStringL
         if (column.role == ImportColumn::Role::Key) {
             text += QString::number(keys.at(j));
         } else {
-            appendValueLiteral(text, fields.at(j));
+            appendValueLiteral(text, fields.at(j), column.backslash);
         }
         if (commaAfter(columns, j, last)) {
             text += QLatin1Char(',');
