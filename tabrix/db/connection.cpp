@@ -31,6 +31,9 @@ DriverFamily familyOf(const Connection& connection) {
     if (dbms.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) {
         return DriverFamily::Postgres;
     }
+    if (dbmsOf(1, dbms) == Dbms::MySql) {
+        return DriverFamily::MySql;
+    }
     return DriverFamily::Standard;
 }
 
