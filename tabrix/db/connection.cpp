@@ -204,6 +204,13 @@ QString Connection::currentCatalog() const {
     if (!connected_) {
         return {};
     }
+    if (family_ == DriverFamily::MySql) {
+        // MariaDB's driver reports the text "null" when the login chose no database.
+        const Result current = execute(QStringLiteral("select database()"));
+        return current.ok() && current.hasRows() && current.rows->rowCount() > 0
+                   ? current.rows->value(0, 0).toString()
+                   : QString();
+    }
     QByteArray value(1024, '\0');
     SQLINTEGER length = 0;
     if (!SQL_SUCCEEDED(SQLGetConnectAttr(handle_.get(), SQL_ATTR_CURRENT_CATALOG, value.data(),

@@ -130,6 +130,35 @@ private slots:
         }
         QVERIFY(harness->prompts.callsOf(Kind::Message).isEmpty());
     }
+
+    // A MariaDB login that chose no database lists every user database's tables, each with
+    // its database, so that a click opens it.
+    void listsEveryDatabaseWithoutACurrentOne() {
+        const auto fixture = test::serverFixture(QStringLiteral("MariaDB"), kMariaDbOdd);
+        if (!fixture->isAvailable()) {
+            QSKIP(qPrintable(fixture->unavailableReason()));
+        }
+        QVERIFY(fixture->isValid());
+        QString connection = fixture->connectionString();
+        connection.remove(QStringLiteral("Database=") + fixture->databaseName() + QLatin1Char(';'));
+        auto harness = test::WindowHarness::loadedOn(connection);
+        harness->listTablesAndViews();
+        const QString database = QLatin1Char('`') + fixture->databaseName() + QLatin1Char('`');
+        const QString table = database + QStringLiteral(".`it's \"odd\" ``t```");
+        const QStringList names = harness->tableNames();
+        QVERIFY2(names.contains(table) && names.contains(database + QStringLiteral(".`v odd`")),
+                 qPrintable(names.join(QLatin1Char('\n'))));
+        for (const QString& name : names) {
+            QVERIFY2(!name.startsWith(QLatin1String("`mysql`.")) &&
+                         !name.startsWith(QLatin1String("`performance_schema`.")),
+                     qPrintable(name));
+        }
+        harness->clickTable(table);
+        QCOMPARE(harness->fieldNames(), kOddColumns);
+        harness->ui().cdDataview->click();
+        QCOMPARE(harness->ui().lblRecCount->text(), QStringLiteral("2"));
+        QVERIFY(harness->prompts.callsOf(Kind::Message).isEmpty());
+    }
 };
 
 TABRIX_TEST_CLASS(TestServerNames)

@@ -371,6 +371,10 @@ private slots:
                                  << "MariaDB Unicode"
                                  << "mysql"
                                  << "MariaDB";
+        QTest::newRow("MariaDB, no database") << "TABRIX_MARIADB_"
+                                              << "MariaDB Unicode"
+                                              << ""
+                                              << "MariaDB";
     }
     void asksAServerForThePasswordItRefused() {
         QFETCH(QString, prefix);
@@ -386,8 +390,9 @@ private slots:
             }
         }
         const QString connection =
-            QStringLiteral("Driver={%1};Server=%2;Port=%3;Database=%4;UID=%5")
-                .arg(driver, settings[0], settings[1], database, settings[2]);
+            QStringLiteral("Driver={%1};Server=%2;Port=%3;").arg(driver, settings[0], settings[1]) +
+            (database.isEmpty() ? QString() : QStringLiteral("Database=%1;").arg(database)) +
+            QStringLiteral("UID=") + settings[2];
         const QString password = settings[3];
         test::WindowHarness harness;
         harness.state().gsConnstring = connection;
