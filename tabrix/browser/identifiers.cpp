@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "db/dbms.h"
+
 namespace tabrix::browser {
 
 namespace {
@@ -36,7 +38,8 @@ bool isReservedWord(const QString& name) {
 }
 
 bool isPlain(const QString& name, const IdentifierStyle& style) {
-    if (name.isEmpty() || name.at(0).isDigit() || isReservedWord(name)) {
+    if (style.quotes == NameQuotes::Backticks || name.isEmpty() || name.at(0).isDigit() ||
+        isReservedWord(name)) {
         return false;
     }
     for (const QChar ch : name) {
@@ -115,11 +118,33 @@ bool isWrittenName(QStringView text) {
 
 }  // namespace
 
-IdentifierStyle identifierStyle(int kind, const QString& dbmsName) {
+IdentifierStyle identifierStyle(int kind, const QString& dbmsName, const QString& identifierQuote) {
     IdentifierStyle style;
-    style.brackets = kind == 0 || kind == 2;
+    const QString quote = identifierQuote.trimmed();
+    if (kind == 0 || kind == 2 || quote == QLatin1String("[")) {
+        style.quotes = NameQuotes::Brackets;
+    } else if (quote == QLatin1String("`") ||
+               (quote.isEmpty() && db::dbmsOf(kind, dbmsName) == db::Dbms::MySql)) {
+        style.quotes = NameQuotes::Backticks;
+    }
     style.foldsToLower = dbmsName.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive);
     return style;
+}
+
+QString quotedName(const QString& name, const IdentifierStyle& style) {
+    QString escaped = name;
+    switch (style.quotes) {
+        case NameQuotes::Brackets:
+            escaped.replace(QLatin1Char(']'), QStringLiteral("]]"));
+            return QLatin1Char('[') + escaped + QLatin1Char(']');
+        case NameQuotes::Backticks:
+            escaped.replace(QLatin1Char('`'), QStringLiteral("``"));
+            return QLatin1Char('`') + escaped + QLatin1Char('`');
+        case NameQuotes::DoubleQuotes:
+            break;
+    }
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
 QString sqlName(const QString& name, const IdentifierStyle& style) {
@@ -127,14 +152,7 @@ QString sqlName(const QString& name, const IdentifierStyle& style) {
     if (name.isEmpty() || isPlain(name, style)) {
         return name;
     }
-    if (style.brackets) {
-        QString escaped = name;
-        escaped.replace(QLatin1Char(']'), QStringLiteral("]]"));
-        return QLatin1Char('[') + escaped + QLatin1Char(']');
-    }
-    QString escaped = name;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
+    return quotedName(name, style);
 }
 
 QString typedNameSql(const QString& typed, const IdentifierStyle& style) {

@@ -4,6 +4,7 @@
 
 #include "browser/catalog.h"
 #include "browser/identifiers.h"
+#include "db/dbms.h"
 #include "window/windowparts.h"
 
 namespace tabrix::platform {
@@ -35,7 +36,9 @@ public:
     // Selects every entry, making each current in turn; each step counts as a click.
     void CheckAll(platform::ClickList* LsControl);
 
+    // How the connected database quotes names, and which DBMS it is.
     IdentifierStyle identifierStyle() const;
+    db::Dbms dbms() const;
     // The current table's name as the list shows it, and as statements write it.
     QString currentTableName() const;
     QString currentTableSql() const;

@@ -145,7 +145,9 @@ FetchAs fetchAsFor(const Column& column, DriverFamily family) {
         return natural == FetchAs::Text || natural == FetchAs::Bytes ? natural
                                                                      : FetchAs::NumberText;
     }
-    if ((family == DriverFamily::Mdbtools || family == DriverFamily::Postgres) && dateOrTime) {
+    if ((family == DriverFamily::Mdbtools || family == DriverFamily::Postgres ||
+         family == DriverFamily::MySql) &&
+        dateOrTime) {
         return FetchAs::DateText;
     }
     return natural;

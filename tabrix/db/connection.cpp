@@ -32,6 +32,9 @@ DriverFamily familyOf(const Connection& connection) {
     if (dbms.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) {
         return DriverFamily::Postgres;
     }
+    if (dbmsOf(1, dbms) == Dbms::MySql) {
+        return DriverFamily::MySql;
+    }
     return DriverFamily::Standard;
 }
 
@@ -169,6 +172,20 @@ QString Connection::identifierQuote() const {
     return infoText(SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
 }
 
+SqlDialect Connection::dialect() const {
+    SqlDialect dialect;
+    dialect.dbmsName = dbmsName();
+    dialect.identifierQuote = identifierQuote();
+    if (dbmsOf(1, dialect.dbmsName) == Dbms::MySql) {
+        // Left unanswered, the server's default, which reads a backslash as an escape.
+        const Result mode = execute(QStringLiteral("select @@sql_mode"));
+        const bool answered = mode.ok() && mode.hasRows() && mode.rows->rowCount() > 0;
+        dialect.backslash =
+            answered ? backslashOfSqlMode(mode.rows->value(0, 0).toString()) : Backslash::Escape;
+    }
+    return dialect;
+}
+
 QString Connection::defaultSchema() const {
     const QString dbms = dbmsName();
     QString query;
@@ -188,6 +205,13 @@ QString Connection::defaultSchema() const {
 QString Connection::currentCatalog() const {
     if (!connected_) {
         return {};
+    }
+    if (family_ == DriverFamily::MySql) {
+        // MariaDB's driver reports the text "null" when the login chose no database.
+        const Result current = execute(QStringLiteral("select database()"));
+        return current.ok() && current.hasRows() && current.rows->rowCount() > 0
+                   ? current.rows->value(0, 0).toString()
+                   : QString();
     }
     QByteArray value(1024, '\0');
     SQLINTEGER length = 0;
@@ -272,7 +296,7 @@ Result Connection::tables(const FetchOptions& options) const {
         canceller->attach(statement.handle());
     }
     const bool stoppedBefore = canceller != nullptr && canceller->isCancelled();
-    const bool listed = !stoppedBefore && statement.catalogTables();
+    const bool listed = !stoppedBefore && statement.catalogTables(currentCatalog());
     if (canceller != nullptr) {
         canceller->detach();
     }

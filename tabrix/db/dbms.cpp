@@ -1,5 +1,7 @@
 #include "db/dbms.h"
 
+#include <QStringList>
+
 namespace tabrix::db {
 
 Dbms dbmsOf(int kind, const QString& dbmsName) {
@@ -20,6 +22,17 @@ Dbms dbmsOf(int kind, const QString& dbmsName) {
         return Dbms::MySql;
     }
     return Dbms::Other;
+}
+
+Backslash backslashOfSqlMode(const QString& sqlMode) {
+    const QStringList modes = sqlMode.split(QLatin1Char(','));
+    for (const QString& mode : modes) {
+        if (mode.trimmed().compare(QLatin1String("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive) ==
+            0) {
+            return Backslash::Plain;
+        }
+    }
+    return Backslash::Escape;
 }
 
 }  // namespace tabrix::db

@@ -14,6 +14,9 @@ enum class DriverFamily {
     // a date before Christ) comes back as another date without a warning, so dates are read
     // as the server's text.
     Postgres,
+    // MySQL and MariaDB: a time of more than a day or below zero, a fraction finer than a
+    // millisecond and the zero date do not fit the structures, so dates are read as text.
+    MySql,
 };
 
 }  // namespace tabrix::db

@@ -59,11 +59,17 @@ bool Statement::bindParameters(const QVariantList& values) {
     return handle_ && parameters_.bind(handle_.get(), family_, values, &error_);
 }
 
-bool Statement::catalogTables() {
+bool Statement::catalogTables(const QString& catalog) {
     if (!handle_) {
         return false;
     }
-    return check(SQLTables(handle_.get(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0));
+    if (catalog.isEmpty()) {
+        return check(SQLTables(handle_.get(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0));
+    }
+    QByteArray name = detail::toSqlText(catalog);
+    return check(SQLTables(handle_.get(), detail::sqlChars(name),
+                           static_cast<SQLSMALLINT>(name.size()), nullptr, 0, nullptr, 0, nullptr,
+                           0));
 }
 
 bool Statement::hasColumns() {

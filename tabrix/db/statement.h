@@ -31,7 +31,8 @@ public:
     void forgetError() { error_ = {}; }
     // Binds the values of the prepared statement's "?" markers, in order.
     bool bindParameters(const QVariantList& values);
-    bool catalogTables();
+    // The driver's tables and views; those of one catalogue only when it is named.
+    bool catalogTables(const QString& catalog = {});
     bool hasColumns();
     Columns describeColumns();
     // The columns the next result's rows are read as, in place of what the driver describes:

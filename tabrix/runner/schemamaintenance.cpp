@@ -64,7 +64,7 @@ void SchemaMaintenance::walkTables(int first, const std::function<bool(int row)>
 }
 
 Dbms SchemaMaintenance::dbms() const {
-    return dbmsOf(state_.giDbKind, state_.cnMain ? state_.cnMain->dbmsName() : QString());
+    return browser_.dbms();
 }
 
 bool SchemaMaintenance::confirmed(const QString& text, const QString& title, bool critical) {
@@ -101,13 +101,14 @@ void SchemaMaintenance::CdDropObject_Click() {
         return;
     }
     const Dbms kind = dbms();
+    const browser::IdentifierStyle names = browser_.identifierStyle();
     int dropped = 0;
     db::DbError failure;
     walkTables(0, [&](int row) {
         const browser::CatalogEntry entry = browser_.tableEntry(row);
         services_.ShowProgress(QStringLiteral("Removing Table/View  ") + entry.name);
         const db::Result result =
-            services_.runStatement(*state_.cnMain, dropObjectStatement(entry, kind));
+            services_.runStatement(*state_.cnMain, dropObjectStatement(entry, kind, names));
         if (!result.ok()) {
             failure = result.error;
             return false;
@@ -134,12 +135,12 @@ void SchemaMaintenance::cdEmptyTable_Click() {
     if (!services_.openDBConnection()) {
         return;
     }
-    const Dbms kind = dbms();
+    const browser::IdentifierStyle names = browser_.identifierStyle();
     db::DbError failure;
     walkTables(0, [&](int row) {
         const browser::CatalogEntry entry = browser_.tableEntry(row);
         services_.ShowProgress(QStringLiteral("Deleting Table Records ") + entry.name);
-        const QString statement = emptyTableStatement(entry, kind);
+        const QString statement = emptyTableStatement(entry, names);
         const db::Result result = services_.runStatement(*state_.cnMain, statement);
         if (!result.ok()) {
             failure = result.error;

@@ -38,7 +38,8 @@ bool ConnectionController::openDBConnection() {
     openedString_ = state_.gsConnstring;
     state_.cnMain = std::move(connection);
     // Decided on every open, so that a remembered string keeps its kind in a new run.
-    state_.giDbKind = connectionKind(providerName_, state_.cnMain->dbmsName());
+    state_.dialect = state_.cnMain->dialect();
+    state_.giDbKind = connectionKind(providerName_, state_.dialect.dbmsName);
     state_.sStmtSep = statementSeparator(state_.giDbKind);
     ui_.txDataSource->setText(dataSourceText());
     state_.bConnected = true;

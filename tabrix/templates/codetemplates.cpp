@@ -119,8 +119,8 @@ BuiltText CodeTemplates::expand(const QString& name, platform::TextPane& pane) {
     if (name == QLatin1String("INSERTSQL")) {
         InsertTarget target;
         target.table = browser_.tableSql(ui_.txSelTable->text());
-        target.dbms =
-            db::dbmsOf(state_.giDbKind, state_.cnMain ? state_.cnMain->dbmsName() : QString());
+        target.dbms = browser_.dbms();
+        target.backslash = state_.dialect.backslash;
         target.separator = state_.sStmtSep;
         target.names = browser_.identifierStyle();
         int writtenAsNull = 0;

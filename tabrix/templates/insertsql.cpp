@@ -31,8 +31,8 @@ BuiltText InsertSqlText(const InsertTarget& target, const GridColumns& columns,
         if (!gridQuery.isEmpty()) {
             for (qsizetype i = 0; i < columns.size(); ++i) {
                 bool lost = false;
-                const BuiltText literal =
-                    FormatSqlValue(row.value(i), columns.at(i).adoType, target.dbms, &lost);
+                const BuiltText literal = FormatSqlValue(row.value(i), columns.at(i).adoType,
+                                                         target.dbms, &lost, target.backslash);
                 if (!literal.ok()) {
                     built.failure = literal.failure;
                     built.failure->description +=

@@ -18,6 +18,7 @@ struct InsertTarget {
     db::Dbms dbms = db::Dbms::Access;
     QString separator;
     browser::IdentifierStyle names;
+    db::Backslash backslash = db::Backslash::Plain;  // how it reads a backslash in a text
 };
 
 // One INSERT statement per row, each followed by the separator line. A row holds the values

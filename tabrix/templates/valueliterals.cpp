@@ -20,8 +20,12 @@ QString quotedLiteral(const QString& text) {
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-QString quotedText(QString text) {
-    return quotedLiteral(QuoteSqlText(text));
+QString quotedText(QString text, db::Backslash backslash) {
+    QString quoted = QuoteSqlText(text);
+    if (backslash == db::Backslash::Escape) {
+        quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    }
+    return quotedLiteral(quoted);
 }
 
 QString timeText(QTime time) {
@@ -122,7 +126,8 @@ QString dateLiteral(const QVariant& value, Dbms dbms) {
     return FormatSqlDate(moment, dbms, !writesDateOnly(dbms) || moment.time() != QTime(0, 0));
 }
 
-BuiltText numberLiteral(const QVariant& value, Dbms dbms, bool* lostToNull) {
+BuiltText numberLiteral(const QVariant& value, Dbms dbms, bool* lostToNull,
+                        db::Backslash backslash) {
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
         const double number = value.toDouble();
         if (!std::isfinite(number)) {
@@ -135,7 +140,7 @@ BuiltText numberLiteral(const QVariant& value, Dbms dbms, bool* lostToNull) {
     }
     if (!isNumberValue(value)) {
         // SQLite keeps text in a number column as well: it stays text, never code.
-        return {quotedText(value.toString()), std::nullopt};
+        return {quotedText(value.toString(), backslash), std::nullopt};
     }
     return {runner::cellText(value), std::nullopt};
 }
@@ -195,7 +200,8 @@ QString FormatSqlDate(const QDateTime& date, Dbms dbms, bool withTime) {
     return quotedLiteral(date.date().toString(Qt::ISODate) + time);
 }
 
-BuiltText FormatSqlValue(const QVariant& value, int fieldType, Dbms dbms, bool* lostToNull) {
+BuiltText FormatSqlValue(const QVariant& value, int fieldType, Dbms dbms, bool* lostToNull,
+                         db::Backslash backslash) {
     if (!value.isValid()) {
         return {kNull, std::nullopt};
     }
@@ -207,7 +213,7 @@ BuiltText FormatSqlValue(const QVariant& value, int fieldType, Dbms dbms, bool* 
     }
     switch (literalClassOf(fieldType)) {
         case LiteralClass::Number:
-            return numberLiteral(value, dbms, lostToNull);
+            return numberLiteral(value, dbms, lostToNull, backslash);
         case LiteralClass::Date:
             if (isDateValue(value)) {
                 return {dateLiteral(value, dbms), std::nullopt};
@@ -219,7 +225,7 @@ BuiltText FormatSqlValue(const QVariant& value, int fieldType, Dbms dbms, bool* 
         case LiteralClass::Text:
             break;
     }
-    return {quotedText(runner::cellText(value)), std::nullopt};
+    return {quotedText(runner::cellText(value), backslash), std::nullopt};
 }
 
 }  // namespace tabrix::templates

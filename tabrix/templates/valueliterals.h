@@ -31,10 +31,12 @@ QString FormatSqlDate(const QDateTime& date, db::Dbms dbms, bool withTime);
 // - a value of a number field that is no number (text in a SQLite column) as quoted text;
 // - dates by FormatSqlDate, with their time of day when they were read with one;
 // - binary values as the DBMS's binary literal, Booleans as the DBMS keeps them;
-// - everything else quoted by QuoteSqlText.
+// - everything else quoted by QuoteSqlText, with every backslash doubled where the connection
+//   reads a backslash as an escape (MySQL's default).
 // A date field's value that is no date fails on Access and SQL Server; any other DBMS gets it
 // as the quoted text it is ('infinity', '0044-03-15 BC').
 BuiltText FormatSqlValue(const QVariant& value, int fieldType, db::Dbms dbms,
-                         bool* lostToNull = nullptr);
+                         bool* lostToNull = nullptr,
+                         db::Backslash backslash = db::Backslash::Plain);
 
 }  // namespace tabrix::templates

@@ -185,7 +185,7 @@ void DataTransfer::cdDtProcess_Click() {
         return;
     }
     // Names are quoted as the connection just opened wants them.
-    plan.columns = importColumns(names, browser_.identifierStyle());
+    plan.columns = importColumns(names, browser_.identifierStyle(), state_.dialect.backslash);
     plan.table = browser_.tableSql(table);
     // Painting between groups lets queued calls run, and any command may open a new
     // connection, closing this one: the run keeps its connection to itself.

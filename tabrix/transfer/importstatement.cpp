@@ -35,16 +35,20 @@ QStringView trimmedField(QStringView value) {
 }
 
 // The literal of a field: blanks at both ends dropped, single quotes doubled, "~" a line
-// break, all between single quotes.
-void appendValueLiteral(QString& text, QStringView field) {
+// break, all between single quotes; a backslash doubled where it would start an escape.
+void appendValueLiteral(QString& text, QStringView field, db::Backslash backslash) {
+    const bool doubleBackslashes = backslash == db::Backslash::Escape;
     const QStringView value = trimmedField(field);
     text += QLatin1Char('\'');
     qsizetype start = 0;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('~')) {
+        const bool escaped = c == QLatin1Char('\\') && doubleBackslashes;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('~') || escaped) {
             text += value.sliced(start, i - start);
-            text += c == QLatin1Char('~') ? QStringView(kCrLf) : QStringView(u"''");
+            text += c == QLatin1Char('~') ? QStringView(kCrLf)
+                    : escaped             ? QStringView(u"\\\\")
+                                          : QStringView(u"''");
             start = i + 1;
         }
     }
@@ -79,11 +83,13 @@ void appendJsonText(QString& json, QStringView field) {
 
 }  // namespace
 
-ImportColumns importColumns(const QStringList& names, const browser::IdentifierStyle& style) {
+ImportColumns importColumns(const QStringList& names, const browser::IdentifierStyle& style,
+                            db::Backslash backslash) {
     ImportColumns columns;
     columns.reserve(names.size());
     for (const QString& name : names) {
         ImportColumn column;
+        column.backslash = backslash;
         if (name == kSkipName) {
             column.role = ImportColumn::Role::Skipped;
         } else if (name.endsWith(kKeyEnding, Qt::CaseInsensitive)) {
@@ -162,7 +168,7 @@ void appendInsertRow(QString& text, const ImportColumns& columns, const Fields& 
         if (column.role == ImportColumn::Role::Key) {
             text += QString::number(keys.at(j));
         } else {
-            appendValueLiteral(text, fields.at(j));
+            appendValueLiteral(text, fields.at(j), column.backslash);
         }
         if (commaAfter(columns, j, last)) {
             text += QLatin1Char(',');

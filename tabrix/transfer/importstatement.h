@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "browser/identifiers.h"
+#include "db/dbms.h"
 
 namespace tabrix::transfer {
 
@@ -18,12 +19,15 @@ struct ImportColumn {
     Role role = Role::Value;
     // As statements write it: quoted where it needs it, a key column without its ending.
     QString name;
+    // How the database reads a backslash in the quoted value.
+    db::Backslash backslash = db::Backslash::Plain;
 };
 using ImportColumns = QList<ImportColumn>;
 
 // The chosen column names in list order: "**" skips its field; a name ending in "_pkid", in
 // any case, is a key column whose value is counted, not read.
-ImportColumns importColumns(const QStringList& names, const browser::IdentifierStyle& style);
+ImportColumns importColumns(const QStringList& names, const browser::IdentifierStyle& style,
+                            db::Backslash backslash = db::Backslash::Plain);
 bool hasKeyColumn(const ImportColumns& columns);
 
 // A line's fields, split at every ",", as views into the line; an empty line has none.

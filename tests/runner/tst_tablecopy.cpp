@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "shell/statuspanels.h"
+#include "support/mariadbfixture.h"
 #include "support/postgresfixture.h"
 #include "support/sqlitefixture.h"
 #include "support/testenvironment.h"
@@ -159,6 +160,42 @@ private slots:
                            "'2024-03-05'|1\n"
                            "2|NULL|X''|0.0|null|'0.1000000000'|'infinity'|'0044-03-15 BC'|0\n"
                            "3|'😀'|NULL|-Inf|real|NULL|'2024-03-05 10:11:12.250'|NULL|NULL"));
+    }
+
+    void copiesEveryValueFromMariaDb() {
+        test::MariaDbFixture mariadb(QStringLiteral(
+            "create table `it's hard` (id int, t text, b blob, r double, n decimal(40,10),"
+            " ts datetime(6), d date, ok boolean);"
+            "insert into `it's hard` values"
+            " (1, ' O''Brien ** C:\\\\new ', x'00ff10', 0.1e0 + 0.2e0,"
+            "  123456789012345678901234567890.1234567890, '2021-01-01 00:00:00', '2024-03-05',"
+            "  true),"
+            " (2, NULL, x'', -1.5, 0.1, '2024-03-05 10:11:12.25', '0001-01-01', false),"
+            " (3, '😀', NULL, NULL, NULL, '9999-12-31 23:59:59.999999', NULL, NULL);"));
+        if (!mariadb.isAvailable()) {
+            QSKIP(qPrintable(mariadb.unavailableReason()));
+        }
+        QVERIFY(mariadb.isValid());
+        auto harness = test::WindowHarness::loadedOn(mariadb.connectionString());
+        harness->ui().CdDisConnect->click();
+        const QString target = source_->folder() + QStringLiteral("/from mariadb.db");
+        copy(*harness, {"it's hard"}, QStringLiteral("it's hard"), target);
+        QVERIFY2(harness->prompts.callsOf(Kind::Message).isEmpty(),
+                 qPrintable(harness->prompts.callsOf(Kind::Message).value(0).text));
+        QCOMPARE(status(*harness), QStringLiteral("1 Tables and 3 Rows Copied to from mariadb.db"));
+        test::SqliteFixture copied(QString(), QStringLiteral("unused.db"));
+        QCOMPARE(copied
+                     .run(QStringLiteral(".open '") + target +
+                          QStringLiteral("'\nselect id, quote(t), quote(b), printf('%!.17g', r),"
+                                         " typeof(r), quote(n), quote(ts), quote(d), quote(ok)"
+                                         " from \"it's hard\" order by id;"))
+                     .trimmed(),
+                 QStringLiteral("1|' O''Brien ** C:\\new '|X'00FF10'|0.30000000000000004|real|"
+                                "'123456789012345678901234567890.1234567890'|'2021-01-01 00:00:00'|"
+                                "'2024-03-05'|1\n"
+                                "2|NULL|X''|-1.5|real|'0.1000000000'|'2024-03-05 10:11:12.250'|"
+                                "'0001-01-01'|0\n"
+                                "3|'😀'|NULL|0.0|null|NULL|'9999-12-31 23:59:59.999999'|NULL|NULL"));
     }
 
     void addsToAnExistingFileAndKeepsTablesWithOtherColumns() {

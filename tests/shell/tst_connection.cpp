@@ -378,21 +378,44 @@ private slots:
         QCOMPARE(shell::readRecentConnection(), tried.first().section(QLatin1Char(';'), 0, 0));
     }
 
-    // A real PostgreSQL server, when the environment names one: psqlODBC reports the missing
-    // and the wrong password as 08001, and the window must still ask for it.
-    void asksPostgresqlForThePasswordItRefused() {
-        const QString host = qEnvironmentVariable("TABRIX_PG_HOST");
-        const QString port = qEnvironmentVariable("TABRIX_PG_PORT");
-        const QString user = qEnvironmentVariable("TABRIX_PG_USER");
-        const QString password = qEnvironmentVariable("TABRIX_PG_PASSWORD");
-        if (host.isEmpty() || port.isEmpty() || user.isEmpty() || password.isEmpty()) {
-            QSKIP(
-                "no PostgreSQL server: TABRIX_PG_HOST, TABRIX_PG_PORT, TABRIX_PG_USER and "
-                "TABRIX_PG_PASSWORD are not all set");
+    // A real server, when the environment names one: psqlODBC reports the missing and the
+    // wrong password as 08001, MariaDB's driver as 28000, and the window must ask either way.
+    void asksAServerForThePasswordItRefused_data() {
+        QTest::addColumn<QString>("prefix");  // of the environment's settings
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("dbms");
+        QTest::newRow("PostgreSQL") << "TABRIX_PG_"
+                                    << "PostgreSQL Unicode"
+                                    << "postgres"
+                                    << "PostgreSQL";
+        QTest::newRow("MariaDB") << "TABRIX_MARIADB_"
+                                 << "MariaDB Unicode"
+                                 << "mysql"
+                                 << "MariaDB";
+        QTest::newRow("MariaDB, no database") << "TABRIX_MARIADB_"
+                                              << "MariaDB Unicode"
+                                              << ""
+                                              << "MariaDB";
+    }
+    void asksAServerForThePasswordItRefused() {
+        QFETCH(QString, prefix);
+        QFETCH(QString, driver);
+        QFETCH(QString, database);
+        QFETCH(QString, dbms);
+        QStringList settings;
+        for (const char* name : {"HOST", "PORT", "USER", "PASSWORD"}) {
+            settings << qEnvironmentVariable(qPrintable(prefix + QLatin1String(name)));
+            if (settings.last().isEmpty()) {
+                QSKIP(qPrintable(QStringLiteral("no %1 server: %2%3 is not set")
+                                     .arg(dbms, prefix, QLatin1String(name))));
+            }
         }
-        const QString connection = QStringLiteral("Driver={PostgreSQL Unicode};Server=") + host +
-                                   QStringLiteral(";Port=") + port +
-                                   QStringLiteral(";Database=postgres;UID=") + user;
+        const QString connection =
+            QStringLiteral("Driver={%1};Server=%2;Port=%3;").arg(driver, settings[0], settings[1]) +
+            (database.isEmpty() ? QString() : QStringLiteral("Database=%1;").arg(database)) +
+            QStringLiteral("UID=") + settings[2];
+        const QString password = settings[3];
         test::WindowHarness harness;
         harness.state().gsConnstring = connection;
         harness.prompts.answerPassword(password + QStringLiteral("-wrong"));
@@ -405,7 +428,7 @@ private slots:
         QCOMPARE(asked.size(), 2);
         QCOMPARE(asked.first().text, QStringLiteral("Enter  Password"));
         QVERIFY(harness.state().bConnected);
-        QCOMPARE(harness.state().cnMain->dbmsName(), QStringLiteral("PostgreSQL"));
+        QCOMPARE(harness.state().cnMain->dbmsName(), dbms);
         harness.window.close();
         QCOMPARE(shell::readRecentConnection(), connection);
     }

@@ -4,6 +4,7 @@
 
 #include "platform/textpane.h"
 #include "shell/statuspanels.h"
+#include "support/mariadbfixture.h"
 #include "support/postgresfixture.h"
 #include "support/sqlitefixture.h"
 #include "support/testregistry.h"
@@ -77,6 +78,37 @@ QString postgresRows(const QString& table) {
            table + QStringLiteral(" order by id;");
 }
 
+// MariaDB's types, with backslashes in the text, which its default sql_mode reads as escapes,
+// microseconds, and times of more than a day or below zero.
+const QString kMariaDbTable = QStringLiteral(
+    "create table hard (id int primary key, t text, b blob, r double, f float, i bigint,"
+    " u bigint unsigned, n decimal(40,10), d date, ts datetime(6), tm time(6), ok boolean,"
+    " vc varchar(20), y year, e enum('a', 'b c'));"
+    "insert into hard values"
+    " (1, 'O''Brien says \"hi\" ** C:\\\\new \\\\\\\\srv\\\\x\\\\', x'00FF10', 0.1e0 + 0.2e0, 0.15,"
+    "  9223372036854775807, 18446744073709551615, 123456789012345678901234567890.1234567890,"
+    "  '2024-03-05', '2021-01-01 00:00:00', '10:11:12.123456', true, '\\\\', 2024, 'b c'),"
+    " (2, concat('F**k Me Pumps ', char(13), char(10), '😀 Zoë'), x'', 3.141592653589793,"
+    "  -1.5, -9223372036854775808, 0, -0.0000000001, '0001-01-01',"
+    "  '2024-03-05 10:11:12.250000', '00:00:00', false, '', 1901, 'a'),"
+    " (3, '', x'FF', 1e308, 3.4e38, 0, 7, 0, '9999-12-31', '9999-12-31 23:59:59.999999',"
+    "  '23:59:59.999999', NULL, 'it''s', NULL, NULL),"
+    " (4, '  padded  ', NULL, 2.2250738585072014e-308, NULL, 7, NULL, NULL, NULL, NULL,"
+    "  '-838:59:59.5', NULL, 'x', NULL, NULL),"
+    " (5, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+    " (6, '1\\\\''); drop table hard; --', x'0000', -4.9e-324, -3.4e38, 1, 1, 1, '2000-02-29',"
+    "  '2000-02-29 23:59:59', '100:00:00', true, 'NULL', 2000, 'a');"
+    "create table hard_copy like hard;");
+
+// Every value of a table as the mariadb client prints it, text quoted so that NULL and
+// 'NULL' differ, and without its blanks at either end, binary in hex.
+QString mariaDbRows(const QString& table) {
+    return QStringLiteral(
+               "select id, quote(trim(both ' ' from t)), hex(b), r, f, i, u, n, d, ts, tm, ok,"
+               " quote(vc), y, e from ") +
+           table + QStringLiteral(" order by id");
+}
+
 }  // namespace
 
 // Rows of the grid written out by INSERTSQL and run back by the output pane into an empty
@@ -102,7 +134,7 @@ class TestInsertRoundTrip : public QObject {
         harness.ui().txSelTable->setText(QStringLiteral("hard_copy"));
         buildInsertSql(harness);
         const QString built = TextPane(harness.ui().txBuiltCode).text();
-        QCOMPARE(built.count(QStringLiteral(" Insert into  hard_copy(")), rows);
+        QCOMPARE(built.count(QStringLiteral(" Insert into  ")), rows);
         runPane(harness, built);
         QVERIFY2(harness.prompts.callsOf(Kind::Message).isEmpty(),
                  qPrintable(harness.prompts.callsOf(Kind::Message).value(0).text));
@@ -130,6 +162,19 @@ private slots:
         const QString copied = fixture.run(postgresRows(QStringLiteral("hard_copy")));
         QCOMPARE(copied.count(QLatin1Char('(')), 6);
         QCOMPARE(copied, fixture.run(postgresRows(QStringLiteral("hard"))));
+    }
+
+    void roundTripsOnMariaDb() {
+        test::MariaDbFixture fixture(kMariaDbTable);
+        if (!fixture.isAvailable()) {
+            QSKIP(qPrintable(fixture.unavailableReason()));
+        }
+        QVERIFY(fixture.isValid());
+        auto harness = test::WindowHarness::loadedOn(fixture.connectionString());
+        roundTrip(*harness, 6);
+        const QString original = fixture.rows(mariaDbRows(QStringLiteral("hard")));
+        QVERIFY2(original.contains(QStringLiteral("C:\\\\new \\\\\\\\srv")), qPrintable(original));
+        QCOMPARE(fixture.rows(mariaDbRows(QStringLiteral("hard_copy"))), original);
     }
 };
 

@@ -213,6 +213,39 @@ private slots:
         QCOMPARE(built.text, literal);
     }
 
+    // MySQL and MariaDB read a backslash in a text as an escape unless their sql_mode says
+    // not to; every other DBMS reads it as itself.
+    void writesBackslashesAsTheServerReadsThem_data() {
+        QTest::addColumn<Dbms>("dbms");
+        QTest::addColumn<QString>("sqlMode");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("literal");
+        const QString mode = QStringLiteral("STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO");
+        QTest::newRow("text, MariaDB")
+            << Dbms::MySql << mode << AdoType::VarWChar << "'C:\\\\new it\\\\''s \\\\'";
+        QTest::newRow("text in a number column, MariaDB")
+            << Dbms::MySql << mode << AdoType::Integer << "'C:\\\\new it\\\\''s \\\\'";
+        QTest::newRow("a date that is no date, MariaDB")
+            << Dbms::MySql << mode << AdoType::DBTime << "'C:\\\\new it\\\\''s \\\\'";
+        QTest::newRow("no backslash escapes, MariaDB")
+            << Dbms::MySql << "NO_ZERO_DATE,NO_BACKSLASH_ESCAPES" << AdoType::VarWChar
+            << "'C:\\new it\\''s \\'";
+        QTest::newRow("PostgreSQL")
+            << Dbms::Postgres << "" << AdoType::VarWChar << "'C:\\new it\\''s \\'";
+    }
+    void writesBackslashesAsTheServerReadsThem() {
+        QFETCH(Dbms, dbms);
+        QFETCH(QString, sqlMode);
+        QFETCH(int, type);
+        QFETCH(QString, literal);
+        const db::Backslash backslash =
+            dbms == Dbms::MySql ? db::backslashOfSqlMode(sqlMode) : db::Backslash::Plain;
+        const BuiltText built = templates::FormatSqlValue(QStringLiteral("C:\\new it\\'s \\"), type,
+                                                          dbms, nullptr, backslash);
+        QVERIFY(built.ok());
+        QCOMPARE(built.text, literal);
+    }
+
     // Month names and the decimal mark do not follow the user's language.
     void formatSqlValueWhateverTheLocale() {
         const QLocale before;

@@ -9,6 +9,7 @@
 
 #include "platform/textpane.h"
 #include "shell/statuspanels.h"
+#include "support/serverfixture.h"
 #include "support/sqlitefixture.h"
 #include "support/testregistry.h"
 #include "support/windowharness.h"
@@ -347,6 +348,54 @@ private slots:
         QCOMPARE(messages(), QStringList{"Process Complete! Total Lines: 1 Error: 0"});
         QCOMPARE(query(QStringLiteral("SELECT * FROM \"Order Lines\";")),
                  QStringLiteral("5|hello"));
+    }
+
+    // Into a server's table whose names need quoting, values with backslashes, quotes, line
+    // breaks and emoji arrive as the file holds them, as the server's own client reads them.
+    void importsIntoAServer_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("values");  // each row's values in hex, by the client
+        QTest::newRow("PostgreSQL")
+            << "PostgreSQL"
+            << "CREATE TABLE \"it's \"\"odd\"\" `t`\" (id integer, \"first name\" text,"
+               " \"it's\" text, \"Zoë\" text);"
+            << "SELECT id || '|' || encode(convert_to(\"first name\", 'UTF8'), 'hex') || '|' ||"
+               " encode(convert_to(\"it's\", 'UTF8'), 'hex') || '|' ||"
+               " encode(convert_to(\"Zoë\", 'UTF8'), 'hex') FROM \"it's \"\"odd\"\" `t`\""
+               " ORDER BY id";
+        QTest::newRow("MariaDB") << "MariaDB"
+                                 << "CREATE TABLE `it's \"odd\" ``t``` (id int, `first name` text,"
+                                    " `it's` text, `Zoë` text);"
+                                 << "SELECT concat_ws('|', id, lower(hex(`first name`)),"
+                                    " lower(hex(`it's`)), lower(hex(`Zoë`)))"
+                                    " FROM `it's \"odd\" ``t``` ORDER BY id";
+    }
+    void importsIntoAServer() {
+        QFETCH(QString, server);
+        QFETCH(QString, schema);
+        QFETCH(QString, values);
+        const auto database = test::serverFixture(server, schema);
+        if (!database->isAvailable()) {
+            QSKIP(qPrintable(database->unavailableReason()));
+        }
+        QVERIFY(database->isValid());
+        harness_ = test::WindowHarness::loadedOn(database->connectionString());
+        process(QStringLiteral("it's \"odd\" `t`"), {"id_pkid", "first name", "it's", "Zoë"},
+                fileOf(" x ,C:\\new,O'Neil ~ 2nd line,😀 Zoë\r\n"
+                       "y,\\\\srv\\share\\,it's \"q\",**\r\n"));
+        QCOMPARE(messages(), QStringList{"Process Complete! Total Lines: 2 Error: 0"});
+        const auto hex = [](const QString& text) {
+            return QString::fromLatin1(text.toUtf8().toHex());
+        };
+        QCOMPARE(database->rows(values),
+                 QStringLiteral("1|") + hex(QStringLiteral("C:\\new")) + QLatin1Char('|') +
+                     hex(QStringLiteral("O'Neil \r\n 2nd line")) + QLatin1Char('|') +
+                     hex(QStringLiteral("😀 Zoë")) + QStringLiteral("\n2|") +
+                     hex(QStringLiteral("\\\\srv\\share\\")) + QLatin1Char('|') +
+                     hex(QStringLiteral("it's \"q\"")) + QLatin1Char('|') +
+                     hex(QStringLiteral("**")));
+        harness_.reset();
     }
 
     // The run ends after the group in hand; what was written stays written.

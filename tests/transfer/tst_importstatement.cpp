@@ -116,6 +116,33 @@ private slots:
         QCOMPARE(transfer::insertHead(QStringLiteral("T"), columns, columns.size() - 1), head);
     }
 
+    // MySQL and MariaDB read a backslash as an escape unless their sql_mode says not to: the
+    // value arrives as the file holds it either way.
+    void writesBackslashesAsTheDatabaseReadsThem_data() {
+        QTest::addColumn<QString>("sqlMode");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("default mode")
+            << "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION"
+            << "C:\\new,it\\'s~x\\"
+            << "INSERT into `T` (`a`,`b`) VALUES ('C:\\\\new','it\\\\''s\r\nx\\\\');\r\n";
+        QTest::newRow("no backslash escapes")
+            << "ANSI_QUOTES,no_backslash_escapes"
+            << "C:\\new,it\\'s"
+            << "INSERT into `T` (`a`,`b`) VALUES ('C:\\new','it\\''s');\r\n";
+    }
+    void writesBackslashesAsTheDatabaseReadsThem() {
+        QFETCH(QString, sqlMode);
+        QFETCH(QString, line);
+        QFETCH(QString, statement);
+        const ImportColumns columns = transfer::importColumns(
+            {"a", "b"}, browser::identifierStyle(1, QStringLiteral("MariaDB"), QStringLiteral("`")),
+            db::backslashOfSqlMode(sqlMode));
+        QStringList fields = transfer::splitFields(line);
+        QCOMPARE(transfer::lineInsert(QStringLiteral("`T`"), columns, fields, {0, 0}).statement(),
+                 statement);
+    }
+
     void readsColumnRoles() {
         const ImportColumns columns = transfer::importColumns(
             {"**", "x_pkid", "_PKID", "pkid", "***", "a_pkid "}, kPlainStyle);
