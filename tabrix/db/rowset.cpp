@@ -197,6 +197,15 @@ QVariant RowSet::exactValue(qsizetype row, int column) const {
     return c.kind == Kind::Decimal ? QVariant(QString::fromLatin1(bytesOf(c))) : value(row, column);
 }
 
+bool RowSet::textUtf8(qsizetype row, int column, QByteArrayView* text) const {
+    const Cell& c = cell(row, column);
+    if (c.kind != Kind::Text) {
+        return false;
+    }
+    *text = bytesOf(c);
+    return true;
+}
+
 std::size_t RowSet::memoryUsage() const {
     std::size_t bytes = cellChunks_.size() * kCellsPerChunk * sizeof(Cell);
     for (const std::size_t size : textBlockSizes_) {

@@ -33,6 +33,8 @@ public:
     // Like value(), but a decimal always comes back as its digits ("0.1000"), as written out
     // to another database.
     QVariant exactValue(qsizetype row, int column) const;
+    // The UTF-8 of a text value, without making a QString of it; false for any other value.
+    bool textUtf8(qsizetype row, int column, QByteArrayView* text) const;
     // Approximate bytes held by the stored rows.
     std::size_t memoryUsage() const;
 

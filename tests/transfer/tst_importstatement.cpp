@@ -138,7 +138,7 @@ private slots:
         const ImportColumns columns = transfer::importColumns(
             {"a", "b"}, browser::identifierStyle(1, QStringLiteral("MariaDB"), QStringLiteral("`")),
             db::backslashOfSqlMode(sqlMode));
-        QStringList fields = transfer::splitFields(line);
+        QStringList fields = transfer::fieldTexts(transfer::splitFields(line));
         QCOMPARE(transfer::lineInsert(QStringLiteral("`T`"), columns, fields, {0, 0}).statement(),
                  statement);
     }
