@@ -139,6 +139,26 @@ Connection::~Connection() {
     close();
 }
 
+bool Connection::isAlive() const {
+    if (!connected_ || linkLost_) {
+        return false;
+    }
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    // A driver that cannot tell is taken at its word of the last statement.
+    if (SQL_SUCCEEDED(
+            SQLGetConnectAttr(handle_.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr))) {
+        return dead != SQL_CD_TRUE;
+    }
+    return true;
+}
+
+Result Connection::noted(Result result) const {
+    if (result.error.sqlState.startsWith(QLatin1String("08"))) {
+        linkLost_ = true;
+    }
+    return result;
+}
+
 void Connection::close() {
     if (connected_) {
         SQLDisconnect(handle_.get());
@@ -232,6 +252,11 @@ Result Connection::execute(const QString& sql, const FetchOptions& options) cons
     if (canceller != nullptr && canceller->isCancelled()) {
         result.error = stoppedError();
     } else if (!options.fetchRows) {
+        if (family_ == DriverFamily::Sqlite) {
+            // SQLite prepares against the schema it read last; a statement that runs checks
+            // it, so that a table changed by another program is described as it now is.
+            execute(QStringLiteral("select 1 from sqlite_master limit 0"));
+        }
         result = describeWithoutRows(statement, sql);
     } else if (!(prepareWithServerDates(statement, sql) ? statement.executePrepared()
                                                         : statement.execute(sql))) {
@@ -253,7 +278,7 @@ Result Connection::execute(const QString& sql, const FetchOptions& options) cons
             return stopped;
         }
     }
-    return result;
+    return noted(std::move(result));
 }
 
 bool Connection::prepareWithServerDates(Statement& statement, const QString& sql) const {
@@ -284,9 +309,9 @@ Result Connection::executeWithParameters(const QString& sql, const QVariantList&
         !statement.executePrepared()) {
         Result failed;
         failed.error = statement.error();
-        return failed;
+        return noted(std::move(failed));
     }
-    return collect(statement, {});
+    return noted(collect(statement, {}));
 }
 
 Result Connection::tables(const FetchOptions& options) const {

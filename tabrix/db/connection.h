@@ -25,6 +25,10 @@ public:
 
     void close();
     bool isOpen() const { return connected_; }
+    // Whether the link to the database still stands, as far as the driver knows
+    // (SQL_ATTR_CONNECTION_DEAD) and as far as the last statement told (an error of class
+    // 08 says the link is gone).
+    bool isAlive() const;
 
     QString dbmsName() const;
     QString driverName() const;
@@ -55,6 +59,8 @@ private:
     Connection() = default;
     static std::unique_ptr<Connection> connect(const QString& connectionString, DbError* error);
     QString infoText(SQLUSMALLINT infoType) const;
+    // Notes a failure that says the link is gone, and gives the result back.
+    Result noted(Result result) const;
     // Prepares a PostgreSQL query to return its dates as the server's text (see
     // servertext.h); false, with nothing prepared, where it does not need to or cannot.
     bool prepareWithServerDates(Statement& statement, const QString& sql) const;
@@ -63,6 +69,7 @@ private:
     bool connected_ = false;
     DriverFamily family_ = DriverFamily::Standard;
     QString completed_;
+    mutable bool linkLost_ = false;
 };
 
 }  // namespace tabrix::db

@@ -24,7 +24,14 @@ ConnectionController::ConnectionController(window::WindowState& state, Ui::frmMa
     : QObject(parent), state_(state), ui_(ui), prompts_(prompts) {}
 
 bool ConnectionController::openDBConnection() {
-    // Every open replaces the connection: a failed one must not leave the last one in use.
+    // The open connection serves again while its string is the one it was opened with and its
+    // link stands: no connection to make at every click, and temporary tables and session
+    // settings last.
+    if (state_.cnMain && state_.bConnected && !state_.gsConnstring.isEmpty() &&
+        state_.gsConnstring == openedString_ && state_.cnMain->isAlive()) {
+        return true;
+    }
+    // Otherwise it is replaced: a failed open must not leave the last one in use.
     state_.cnMain.reset();
     lastOpenFailed_ = true;
     if (state_.gsConnstring.isEmpty() && !buildConnectionString()) {

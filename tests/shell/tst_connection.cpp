@@ -4,10 +4,12 @@
 #include <QTest>
 
 #include "db/connection.h"
+#include "platform/textpane.h"
 #include "shell/connectioncontroller.h"
 #include "shell/connectionrules.h"
 #include "shell/recentconnection.h"
 #include "shell/statuspanels.h"
+#include "support/postgresfixture.h"
 #include "support/sqlitefixture.h"
 #include "support/testenvironment.h"
 #include "support/testregistry.h"
@@ -521,6 +523,46 @@ private slots:
         QCOMPARE(shell::readRecentConnection(), other.connectionString());
     }
 
+    // The open connection serves every command while its string stays: a temporary table
+    // lasts from one run of the pane to the next, and a click opens nothing.
+    void keepsTheOpenConnectionForTheSameString() {
+        auto harness = test::WindowHarness::loadedOn(fixture_->connectionString());
+        QVERIFY(harness->window.openDBConnection());
+        const db::Connection* first = harness->state().cnMain.get();
+        platform::TextPane(harness->ui().txOut)
+            .setText(QStringLiteral("create temp table Scratch (x integer)**"
+                                    "insert into Scratch values (7)"));
+        harness->ui().cdExecQry->click();
+        harness->clickTable(harness->tableNames().value(0));
+        platform::TextPane(harness->ui().txOut).setText(QStringLiteral("select x from Scratch"));
+        harness->ui().cdExecQry->click();
+        QCOMPARE(harness->state().cnMain.get(), first);
+        QCOMPARE(harness->gridRow(0), QStringList{"7"});
+        // Dis Connect closes it; the next command opens another.
+        harness->ui().CdDisConnect->click();
+        QVERIFY(!harness->state().cnMain);
+        QVERIFY(harness->window.openDBConnection());
+    }
+
+    // A link the server has cut is noticed at the statement it fails, and the next command
+    // connects afresh.
+    void connectsAgainWhenTheLinkIsGone() {
+        test::PostgresFixture postgres(QStringLiteral("create table t (x integer);"));
+        if (!postgres.isAvailable()) {
+            QSKIP(qPrintable(postgres.unavailableReason()));
+        }
+        auto harness = test::WindowHarness::loadedOn(postgres.connectionString());
+        QVERIFY(harness->window.openDBConnection());
+        postgres.run(
+            QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity"
+                           " where datname = current_database()"
+                           " and pid <> pg_backend_pid();"));
+        QVERIFY(!harness->state().cnMain->execute(QStringLiteral("select 1")).ok());
+        QVERIFY(!harness->state().cnMain->isAlive());
+        QVERIFY(harness->window.openDBConnection());
+        QVERIFY(harness->state().cnMain->execute(QStringLiteral("select 1")).ok());
+    }
+
     void releasesTheOldConnectionWhenAReopenFails() {
         test::WindowHarness harness;
         harness.state().gsConnstring = fixture_->connectionString();
@@ -530,6 +572,9 @@ private slots:
             *error = db::DbError::make(QStringLiteral("HY000"), QStringLiteral("gone"));
             return std::unique_ptr<db::Connection>();
         });
+        // The same string keeps its open connection; another one is opened afresh.
+        QVERIFY(harness.window.openDBConnection());
+        harness.state().gsConnstring += QStringLiteral(";Timeout=1000");
         QVERIFY(!harness.window.openDBConnection());
         QVERIFY(!harness.state().cnMain);
         QVERIFY(!harness.state().bConnected);
