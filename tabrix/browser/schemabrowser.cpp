@@ -127,8 +127,10 @@ void SchemaBrowser::fillTableList() {
         }
     }
     if (error.isError()) {
-        services_.prompts().message(error.message, QString::number(error.number()),
-                                    platform::MessageIcon::Exclamation);
+        if (!window::toldAsStop(services_, error)) {
+            services_.prompts().message(error.message, QString::number(error.number()),
+                                        platform::MessageIcon::Exclamation);
+        }
         return;
     }
     // Refilling the list is no click in it. The current and the selected tables stay so
@@ -203,8 +205,10 @@ void SchemaBrowser::cdListFields_Click() {
     ui_.lsField->clear();
     if (!result.ok() || !result.hasRows()) {
         // The fields shown always belong to the table named above them.
-        services_.ShowStatus(result.ok() ? QStringLiteral("The table gave no columns.")
-                                         : result.error.message);
+        if (!window::toldAsStop(services_, result.error)) {
+            services_.ShowStatus(result.ok() ? QStringLiteral("The table gave no columns.")
+                                             : result.error.message);
+        }
         return;
     }
     for (const db::Column& column : result.rows->columns()) {

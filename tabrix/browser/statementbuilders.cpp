@@ -66,8 +66,11 @@ void StatementBuilders::cdBldSel_Table_Click() {
         const db::DbError error =
             result.ok() ? db::DbError::fromTabrix(QStringLiteral("The table gave no columns."))
                         : result.error;
-        services_.prompts().message(error.message, error.source() + QString::number(error.number()),
-                                    platform::MessageIcon::Exclamation);
+        if (!window::toldAsStop(services_, error)) {
+            services_.prompts().message(error.message,
+                                        error.source() + QString::number(error.number()),
+                                        platform::MessageIcon::Exclamation);
+        }
         return;
     }
     QStringList names;

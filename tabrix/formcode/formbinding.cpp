@@ -58,6 +58,9 @@ void FormBinding::generate(Generator generator) {
         return;
     }
     const db::Result result = OpenRecordset(services_, probe, state_.gsConnstring);
+    if (window::toldAsStop(services_, result.error)) {
+        return;
+    }
     if (!result.ok() || !result.hasRows()) {
         const QString description = result.ok()
                                         ? QStringLiteral("The statement gave no columns: ") + probe

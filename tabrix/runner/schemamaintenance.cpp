@@ -80,6 +80,9 @@ bool SchemaMaintenance::confirmed(const QString& text, const QString& title, boo
 }
 
 void SchemaMaintenance::showError(const db::DbError& error, const QString& before) {
+    if (window::toldAsStop(services_, error)) {
+        return;
+    }
     services_.prompts().message(before + error.message, QString::number(error.number()),
                                 platform::MessageIcon::Exclamation);
 }

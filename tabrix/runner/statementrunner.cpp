@@ -31,9 +31,13 @@ bool StatementRunner::RunAQuery(const QString& Querystring) {
         return false;
     }
     const db::Result result = execute(Querystring);
+    lastRunStopped_ = db::isStopped(result.error);
     if (!result.ok()) {
-        services_.prompts().message(result.error.message, QString::number(result.error.number()),
-                                    platform::MessageIcon::Exclamation);
+        if (!window::toldAsStop(services_, result.error)) {
+            services_.prompts().message(result.error.message,
+                                        QString::number(result.error.number()),
+                                        platform::MessageIcon::Exclamation);
+        }
         return false;
     }
     if (!result.hasRows()) {
@@ -71,7 +75,10 @@ void StatementRunner::cdExecQry_Click() {
             continue;
         }
         if (!RunAQuery(piece.statement)) {
-            services_.ShowStatus(failureStatus(succeeded, piece.statement));
+            services_.ShowStatus(lastRunStopped_
+                                     ? services_.stoppedStatus() + QStringLiteral(": ") +
+                                           failureStatus(succeeded, piece.statement)
+                                     : failureStatus(succeeded, piece.statement));
             // Counted within the run text, applied to the whole pane.
             pane.setSelStart(piece.caret);
             return;

@@ -42,6 +42,7 @@ private:
     ResultView& view_;
     const browser::SchemaBrowser& browser_;
     const browser::StatementBuilders& builders_;
+    bool lastRunStopped_ = false;  // the last RunAQuery was stopped by the user
 };
 
 }  // namespace tabrix::runner

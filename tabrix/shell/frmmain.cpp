@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "runner/statementrunner.h"
 #include "shell/appicon.h"
 #include "shell/autostart.h"
+#include "shell/busylook.h"
 #include "shell/connectioncontroller.h"
 #include "shell/connectionrules.h"
 #include "shell/edittoolbar.h"
@@ -68,14 +70,21 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
     TrayIcon->setToolTip(QStringLiteral("Tabrix"));
     status_ = std::make_unique<StatusPanels>(ui_->Sbmain);
+    auto* elapsed = new QLabel(ui_->Sbmain);
+    elapsed->setObjectName(QStringLiteral("lblElapsed"));
+    elapsed->setToolTip(QStringLiteral("How long the running work has taken"));
+    ui_->Sbmain->addPermanentWidget(elapsed);
     auto* stopButton = new QPushButton(QStringLiteral("Stop"), ui_->Sbmain);
     stopButton->setObjectName(QStringLiteral("cdStop"));
     stopButton->setToolTip(QStringLiteral("Stop the running statement (Esc)"));
     ui_->Sbmain->addPermanentWidget(stopButton);
-    worker_ = std::make_unique<StatementWorker>(stopButton,
+    worker_ = std::make_unique<StatementWorker>(stopButton, elapsed,
                                                 [this](const QString& text) { ShowStatus(text); });
+    busyLook_ = std::make_unique<BusyLook>(
+        *this, [this](const QWidget* widget) { return takesClicksWhileRunning(widget); });
     connect(stopButton, &QPushButton::clicked, worker_.get(), &StatementWorker::stop);
     connect(worker_.get(), &StatementWorker::started, this, &frmMain::beforeStatement);
+    connect(worker_.get(), &StatementWorker::slow, this, [this] { busyLook_->show(); });
     connect(worker_.get(), &StatementWorker::finished, this, &frmMain::afterStatement);
     // The toolbar's flat buttons read best on a surface of their own.
     ui_->tbEdit->setAutoFillBackground(true);
@@ -246,7 +255,7 @@ void frmMain::wireTray() {
     connect(TrayIcon, &QSystemTrayIcon::activated, tray_.get(), &TrayControl::TrayIcon_Activated);
     connect(ui_->mnuShow, &QAction::triggered, tray_.get(), &TrayControl::mnuShow_Click);
     connect(ui_->mnuCloseTabrix, &QAction::triggered, ui_->mnuExit, &QAction::trigger);
-    connect(ui_->mnuExit, &QAction::triggered, tray_.get(), &TrayControl::mnuExit_Click);
+    connect(ui_->mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
     connect(tray_.get(), &TrayControl::restored, this, &frmMain::rebuildTableListSoon);
 }
 
@@ -362,11 +371,30 @@ bool frmMain::refuseWhileRunning(QWidget* widget, QEvent* event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-            // Only the Stop buttons take a click while a statement runs.
-            return widget != ui_->cdDtStop && widget->objectName() != QLatin1String("cdStop");
+            return !takesClicksWhileRunning(widget);
         default:
             return false;
     }
+}
+
+bool frmMain::takesClicksWhileRunning(const QWidget* widget) const {
+    // Stop, and Exit, which stops the work and then closes the window.
+    return widget == ui_->cdDtStop || widget->objectName() == QLatin1String("cdStop") ||
+           widget == ui_->cdExit || widget == ui_->tbEdit->widgetForAction(ui_->Exit);
+}
+
+void frmMain::mnuExit_Click() {
+    if (worker_->isRunning()) {
+        // Ending now would wait for the work, which nothing would stop.
+        endAfterStatement_ = true;
+        worker_->stop();
+        return;
+    }
+    tray_->mnuExit_Click();
+}
+
+QString frmMain::stoppedStatus() const {
+    return shell::stoppedStatus(worker_->elapsedMsecs());
 }
 
 db::Result frmMain::runStatement(const db::Connection& connection, const QString& sql,
@@ -387,10 +415,14 @@ void frmMain::beforeStatement() {
 }
 
 void frmMain::afterStatement() {
+    busyLook_->hide();
     ui_->mnuShow->setEnabled(true);
     ui_->mnuDbConnection->setEnabled(true);
     tray_->workEnded();
-    if (closeAfterStatement_) {
+    if (endAfterStatement_) {
+        endAfterStatement_ = false;
+        QTimer::singleShot(0, tray_.get(), &TrayControl::mnuExit_Click);
+    } else if (closeAfterStatement_) {
         closeAfterStatement_ = false;
         QTimer::singleShot(0, this, &QWidget::close);
     } else if (rebuildAfterStatement_) {

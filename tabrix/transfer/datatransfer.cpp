@@ -231,23 +231,27 @@ void DataTransfer::cdDtProcess_Click() {
         state_.cnMain = std::move(connection);
     }
     ui_.pb1->setValue(progressValue(outcome.lines));
-    services_.ShowStatus(QString::number(outcome.lines) + QStringLiteral(" Lines done, ") +
-                         QString::number(outcome.refused.size()) +
-                         QStringLiteral(" refused; the file was read as ") +
-                         encodingName(count.encoding) +
-                         (outcome.stopped ? QStringLiteral(". Stopped.") : QStringLiteral(".")));
-    showOutcome(outcome, count.lines);
+    const QString summary = QStringLiteral(" Lines done, ") +
+                            QString::number(outcome.refused.size()) +
+                            QStringLiteral(" refused; the file was read as ") +
+                            encodingName(count.encoding) + QLatin1Char('.');
+    const QString lines = QString::number(outcome.lines);
+    // A stop the user asked for is told in the status bar, with how far into the file it got.
+    services_.ShowStatus(outcome.stopped
+                             ? services_.stoppedStatus() + QStringLiteral(": ") + lines +
+                                   QStringLiteral(" of ") + QString::number(count.lines) + summary
+                             : lines + summary);
+    showOutcome(outcome);
 }
 
-void DataTransfer::showOutcome(const ImportOutcome& outcome, qint64 fileLines) {
-    // A stopped run says so, and how far into the file it got.
-    const QString errors = QStringLiteral(" Error: ") + QString::number(outcome.refused.size());
-    const QString lines = QStringLiteral(" Total Lines: ") + QString::number(outcome.lines);
-    services_.prompts().message(
-        outcome.stopped ? QStringLiteral("Process Stopped!") + lines + QStringLiteral(" of ") +
-                              QString::number(fileLines) + errors
-                        : QStringLiteral("Process Complete!") + lines + errors,
-        {});
+void DataTransfer::showOutcome(const ImportOutcome& outcome) {
+    if (!outcome.stopped) {
+        services_.prompts().message(
+            QStringLiteral("Process Complete!") + QStringLiteral(" Total Lines: ") +
+                QString::number(outcome.lines) + QStringLiteral(" Error: ") +
+                QString::number(outcome.refused.size()),
+            {});
+    }
 
     QTableWidget* list = ui_.FlexMain;
     list->setUpdatesEnabled(false);

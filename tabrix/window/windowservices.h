@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "db/canceller.h"
 #include "db/result.h"
 
 namespace tabrix::db {
@@ -40,6 +41,18 @@ public:
     using BackgroundJob = std::function<void(const std::shared_ptr<db::Canceller>&)>;
     virtual bool runWork(const QString& caption, const BackgroundJob& job,
                          const std::function<void()>& tick) = 0;
+    // What the status bar says of the last work the user stopped: "Stopped after 3.2 s".
+    virtual QString stoppedStatus() const = 0;
 };
+
+// A statement the user stopped is told in the status bar, with no box: true then, and false,
+// with nothing shown, for any other failure.
+inline bool toldAsStop(WindowServices& services, const db::DbError& error) {
+    if (!db::isStopped(error)) {
+        return false;
+    }
+    services.ShowStatus(services.stoppedStatus());
+    return true;
+}
 
 }  // namespace tabrix::window

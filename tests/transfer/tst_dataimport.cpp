@@ -359,11 +359,14 @@ private slots:
             QMetaObject::invokeMethod(ui().cdDtStop, &QPushButton::click, Qt::QueuedConnection);
         }
         process(QStringLiteral("people"), {"id", "name", "city"}, path);
-        QCOMPARE(messages().size(), 1);
-        const QRegularExpression box(
-            QStringLiteral("^Process Stopped! Total Lines: (\\d+) of %1 Error: 0$").arg(lines));
-        const QRegularExpressionMatch stopped = box.match(messages().constFirst());
-        QVERIFY2(stopped.hasMatch(), qPrintable(messages().constFirst()));
+        // A stop the user asked for is told in the status bar, with no box.
+        QCOMPARE(messages(), QStringList());
+        const QString status = harness_->window.statusPanels().panelText(3);
+        const QRegularExpression told(
+            QStringLiteral("^Stopped after \\d+\\.\\d s: (\\d+) of %1 Lines done, 0 refused;")
+                .arg(lines));
+        const QRegularExpressionMatch stopped = told.match(status);
+        QVERIFY2(stopped.hasMatch(), qPrintable(status));
         const qint64 done = stopped.captured(1).toLongLong();
         QVERIFY(done > 0 && done < lines);
         QCOMPARE(done % group, 0);
