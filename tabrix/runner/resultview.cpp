@@ -56,6 +56,7 @@ void ResultView::showRows(std::shared_ptr<const db::RowSet> rows, const QString&
     ui_.opDG->setChecked(true);
     opDG_Click();
     ui_.dg_MainCaption->setStatement(statement);
+    ui_.dg_Main->setFocus();
 }
 
 QList<int> ResultView::selectedRows() const {

@@ -14,6 +14,12 @@
 
 namespace tabrix::runner {
 
+namespace {
+
+constexpr int kDbDealerTab = 0;
+
+}  // namespace
+
 StatementRunner::StatementRunner(window::WindowState& state, Ui::frmMain& ui,
                                  window::WindowServices& services, ResultView& view,
                                  const browser::SchemaBrowser& browser,
@@ -43,7 +49,7 @@ bool StatementRunner::RunAQuery(const QString& Querystring) {
     if (!result.hasRows()) {
         state_.rsGrid.reset();
         state_.sGridQuery.clear();
-        ui_.txOut->setFocus();
+        focusOutputPane();
         return true;
     }
     state_.rsGrid = result.rows;
@@ -81,6 +87,7 @@ void StatementRunner::cdExecQry_Click() {
                                      : failureStatus(succeeded, piece.statement));
             // Counted within the run text, applied to the whole pane.
             pane.setSelStart(piece.caret);
+            focusOutputPane();
             return;
         }
         services_.ChangeFormColor();
@@ -90,6 +97,12 @@ void StatementRunner::cdExecQry_Click() {
         pane.setSelStart(caret);
     }
     services_.ShowStatus(successStatus(succeeded));
+}
+
+void StatementRunner::focusOutputPane() {
+    // The pane takes the keys only where it can be seen.
+    ui_.SSTab1->setCurrentIndex(kDbDealerTab);
+    ui_.txOut->setFocus();
 }
 
 QString StatementRunner::dataViewStatement() const {

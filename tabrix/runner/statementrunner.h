@@ -34,6 +34,7 @@ public:
 
 private:
     db::Result execute(const QString& sql);
+    void focusOutputPane();
     QString dataViewStatement() const;
 
     window::WindowState& state_;

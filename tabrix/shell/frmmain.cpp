@@ -77,6 +77,8 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     auto* stopButton = new QPushButton(QStringLiteral("Stop"), ui_->Sbmain);
     stopButton->setObjectName(QStringLiteral("cdStop"));
     stopButton->setToolTip(QStringLiteral("Stop the running statement (Esc)"));
+    // Hidden when the work ends, it would hand a focus of its own down the focus chain.
+    stopButton->setFocusPolicy(Qt::NoFocus);
     ui_->Sbmain->addPermanentWidget(stopButton);
     worker_ = std::make_unique<StatementWorker>(stopButton, elapsed,
                                                 [this](const QString& text) { ShowStatus(text); });

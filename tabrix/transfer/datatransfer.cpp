@@ -95,19 +95,32 @@ private:
     std::atomic<qint64> linesDone_{0};
 };
 
-// The buttons of the tab while a run goes on: only "Stop" takes a click.
+// The buttons of the tab while a run goes on: only "Stop" takes a click. A button disabled
+// while it has the focus would hand it down the focus chain, to the Table box, where the next
+// key would replace the table name: the focus moves between Process and Stop instead.
 class DataTransfer::RunningState {
 public:
-    explicit RunningState(Ui::frmMain& ui) : ui_(ui) { setButtons(true); }
-    ~RunningState() { setButtons(false); }
+    explicit RunningState(Ui::frmMain& ui) : ui_(ui) {
+        ui_.cdDtStop->setEnabled(true);
+        moveFocus(ui_.cdDtProcess, ui_.cdDtStop);
+        moveFocus(ui_.cdDTLocate, ui_.cdDtStop);
+        ui_.cdDtProcess->setEnabled(false);
+        ui_.cdDTLocate->setEnabled(false);
+    }
+    ~RunningState() {
+        ui_.cdDtProcess->setEnabled(true);
+        ui_.cdDTLocate->setEnabled(true);
+        moveFocus(ui_.cdDtStop, ui_.cdDtProcess);
+        ui_.cdDtStop->setEnabled(false);
+    }
     RunningState(const RunningState&) = delete;
     RunningState& operator=(const RunningState&) = delete;
 
 private:
-    void setButtons(bool running) {
-        ui_.cdDtStop->setEnabled(running);
-        ui_.cdDtProcess->setEnabled(!running);
-        ui_.cdDTLocate->setEnabled(!running);
+    static void moveFocus(QWidget* from, QWidget* to) {
+        if (from->hasFocus()) {
+            to->setFocus();
+        }
     }
 
     Ui::frmMain& ui_;

@@ -1,4 +1,6 @@
+#include <QFile>
 #include <QHeaderView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "db/rowset.h"
@@ -17,6 +19,7 @@ using Kind = test::ScriptedPrompts::Kind;
 namespace {
 
 constexpr int kDataViewTab = 2;
+constexpr int kDataTransferTab = 4;
 
 QString insertLog(int n) {
     return QStringLiteral("insert into Log values (%1)").arg(n);  // 26 characters
@@ -175,6 +178,60 @@ private slots:
         emit ui.dg_Main->horizontalHeader()->sectionClicked(0);
         QCOMPARE(harness->window.resultView().model().sortColumn(), -1);
         QVERIFY(harness->prompts.calls().isEmpty());
+    }
+
+    // The focus goes where the result is: the grid after rows, else the output pane; never to
+    // the Table box, where the next key would replace the name the import and templates use.
+    void putsTheFocusWhereTheResultIs_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("tab");
+        // Long enough for the Stop button and the wait cursor to show.
+        const QString slow = QStringLiteral(
+            "with recursive c(x) as (select 1 union all select x + 1 from c where x < 3000000) ");
+        QTest::newRow("F5, rows") << "select Name from Cust"
+                                  << "dg_Main" << kDataViewTab;
+        QTest::newRow("F5, slow rows") << slow + "select count(*) from c"
+                                       << "dg_Main" << kDataViewTab;
+        QTest::newRow("F5, no rows") << insertLog(1) << "txOut" << 0;
+        QTest::newRow("F5, rows then none")
+            << "select Name from Cust ** " + insertLog(2) << "txOut" << 0;
+        QTest::newRow("F5, failing") << "select nothing from nowhere"
+                                     << "txOut" << 0;
+        QTest::newRow("Defn.") << "Defn."
+                               << "dg_Main" << kDataViewTab;
+        QTest::newRow("import") << "import"
+                                << "cdDtProcess" << kDataTransferTab;
+    }
+    void putsTheFocusWhereTheResultIs() {
+        QFETCH(QString, command);
+        QFETCH(QString, focus);
+        QFETCH(int, tab);
+        auto harness = loaded();
+        Ui::frmMain& ui = harness->ui();
+        harness->prompts.answerMessage(platform::MessageAnswer::Ok);
+        harness->window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&harness->window));
+        harness->clickTable(QStringLiteral("Cust"));
+        if (command == QLatin1String("Defn.")) {
+            QTest::mouseClick(ui.cdObjDefn, Qt::LeftButton);
+        } else if (command == QLatin1String("import")) {
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("in.csv"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("7,Eve\r\n8,Fay\r\n") > 0);
+            file.close();
+            ui.lsSelFlds->addItems({"ID", "Name"});
+            ui.TxDtSource->setText(path);
+            ui.SSTab1->setCurrentIndex(kDataTransferTab);
+            QTest::mouseClick(ui.cdDtProcess, Qt::LeftButton);
+        } else {
+            platform::TextPane(ui.txOut).setText(command);
+            ui.txOut->setFocus();
+            QTest::keyClick(ui.txOut, Qt::Key_F5);
+        }
+        QCOMPARE(ui.SSTab1->currentIndex(), tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     }
 
     void executesADataChangingStatementWithRowsOnce() {
