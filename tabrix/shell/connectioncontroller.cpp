@@ -24,19 +24,20 @@ ConnectionController::ConnectionController(window::WindowState& state, Ui::frmMa
     : QObject(parent), state_(state), ui_(ui), prompts_(prompts) {}
 
 bool ConnectionController::openDBConnection() {
-    // Every open replaces the connection: a failed one must not leave the last one in use.
+    // Every open replaces the connection: a failed one must not leave the last one in use,
+    // nor the toggle say it could disconnect.
     state_.cnMain.reset();
     lastOpenFailed_ = true;
-    if (state_.gsConnstring.isEmpty() && !buildConnectionString()) {
-        return false;
+    if (!state_.gsConnstring.isEmpty() || buildConnectionString()) {
+        state_.cnMain = openWithPasswordRetries();
     }
-    auto connection = openWithPasswordRetries();
-    if (!connection) {
+    if (!state_.cnMain) {
+        state_.bConnected = false;
+        showConnected(false);
         return false;
     }
     lastOpenFailed_ = false;
     openedString_ = state_.gsConnstring;
-    state_.cnMain = std::move(connection);
     // Decided on every open, so that a remembered string keeps its kind in a new run.
     state_.giDbKind = connectionKind(providerName_, state_.cnMain->dbmsName());
     state_.sStmtSep = statementSeparator(state_.giDbKind);
@@ -98,7 +99,9 @@ bool ConnectionController::registerDatabaseFile() {
 }
 
 std::unique_ptr<db::Connection> ConnectionController::openWithPasswordRetries() {
-    for (;;) {
+    const db::LoginTarget target =
+        db::loginTargetOf(db::DsnRegistrar::resolveRegistered(state_.gsConnstring));
+    for (bool refused = false;; refused = true) {
         db::DbError error;
         auto connection = opener_(state_.gsConnstring, &error);
         if (connection) {
@@ -108,7 +111,10 @@ std::unique_ptr<db::Connection> ConnectionController::openWithPasswordRetries() 
             reportFailure(error);
             return nullptr;
         }
-        const auto answer = prompts_.password(QStringLiteral("Enter  Password"), {});
+        // A string that held a password was refused it, as is every answer after the first.
+        const bool passwordRefused =
+            refused || withoutPasswordItems(state_.gsConnstring) != state_.gsConnstring;
+        const auto answer = prompts_.password(passwordPrompt(target, passwordRefused), {});
         if (!answer || answer->isEmpty()) {
             return nullptr;
         }

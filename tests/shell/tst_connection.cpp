@@ -349,7 +349,11 @@ private slots:
         QCOMPARE(harness.state().gsConnstring, tried.last());
         const auto asked = harness.prompts.callsOf(Kind::Password);
         QCOMPARE(asked.size(), 2);
-        QCOMPARE(asked.first().text, QStringLiteral("Enter  Password"));
+        // A string that came with a password was refused it already.
+        QVERIFY2(asked.first().text.startsWith(filePath ? QStringLiteral("Enter  Password")
+                                                        : QStringLiteral("The server refused")),
+                 qPrintable(asked.first().text));
+        QCOMPARE(asked.last().text, QStringLiteral("The server refused the password: try again"));
         QVERIFY(harness.prompts.callsOf(Kind::Message).isEmpty());
 
         harness.window.close();
@@ -381,7 +385,12 @@ private slots:
         QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
         const auto asked = harness.prompts.callsOf(Kind::Password);
         QCOMPARE(asked.size(), 2);
-        QCOMPARE(asked.first().text, QStringLiteral("Enter  Password"));
+        QCOMPARE(asked.first().text, QStringLiteral("Enter  Password for user ") + user +
+                                         QStringLiteral(" on ") + host +
+                                         QStringLiteral(", database postgres"));
+        QCOMPARE(asked.last().text, QStringLiteral("The server refused the password for user ") +
+                                        user + QStringLiteral(" on ") + host +
+                                        QStringLiteral(": try again"));
         QVERIFY(harness.state().bConnected);
         QCOMPARE(harness.state().cnMain->dbmsName(), QStringLiteral("PostgreSQL"));
         harness.window.close();
@@ -418,6 +427,7 @@ private slots:
         QCOMPARE(harness.prompts.callsOf(Kind::Message).size(), 1);
         QVERIFY(harness.window.statusPanels().panelText(3).startsWith(
             QStringLiteral("No database is connected")));
+        QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Connect"));
 
         // Until the user connects.
         harness.prompts.answerConnection(
@@ -500,7 +510,10 @@ private slots:
         harness.prompts.answerPassword(QString());
         QVERIFY(!harness.window.openDBConnection());
         QVERIFY(harness.prompts.callsOf(Kind::Message).isEmpty());
-        QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Dis Connect"));
+        // Nothing is connected, and the toggle says so.
+        QVERIFY(!harness.state().bConnected);
+        QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Connect"));
+        QCOMPARE(harness.ui().mnuDbConnection->text(), QStringLiteral("Connect DB"));
     }
 };
 
