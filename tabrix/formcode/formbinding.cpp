@@ -51,6 +51,9 @@ void FormBinding::cdBuildUpdate_Click() {
 }
 
 void FormBinding::generate(Generator generator) {
+    if (!builders_.columnsChosen()) {
+        return;
+    }
     const QString table = browser_.currentTableName();
     const QString probe =
         probeStatement(builders_.BuildColumnList(QStringLiteral(",")), browser_.currentTableSql());

@@ -111,6 +111,9 @@ QString StatementRunner::dataViewStatement() const {
         return QStringLiteral(" Select * from ") + table;
     }
     if (state_.sLastList == QLatin1String("F")) {
+        if (!builders_.columnsChosen()) {
+            return {};
+        }
         return QStringLiteral("Select ") + builders_.BuildColumnList(QStringLiteral(", ")) +
                QStringLiteral(" from ") + table;
     }

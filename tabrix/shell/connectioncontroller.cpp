@@ -20,8 +20,13 @@ const QString kCrLf = QStringLiteral("\r\n");
 }  // namespace
 
 ConnectionController::ConnectionController(window::WindowState& state, Ui::frmMain& ui,
-                                           platform::Prompts& prompts, QObject* parent)
-    : QObject(parent), state_(state), ui_(ui), prompts_(prompts) {}
+                                           platform::Prompts& prompts, StatusSink showStatus,
+                                           QObject* parent)
+    : QObject(parent),
+      state_(state),
+      ui_(ui),
+      prompts_(prompts),
+      showStatus_(std::move(showStatus)) {}
 
 bool ConnectionController::openDBConnection() {
     // Every open replaces the connection: a failed one must not leave the last one in use,
@@ -38,6 +43,7 @@ bool ConnectionController::openDBConnection() {
     }
     lastOpenFailed_ = false;
     openedString_ = state_.gsConnstring;
+    reportedFailure_.clear();
     // Decided on every open, so that a remembered string keeps its kind in a new run.
     state_.giDbKind = connectionKind(providerName_, state_.cnMain->dbmsName());
     state_.sStmtSep = statementSeparator(state_.giDbKind);
@@ -126,9 +132,18 @@ std::unique_ptr<db::Connection> ConnectionController::openWithPasswordRetries() 
 }
 
 void ConnectionController::reportFailure(const db::DbError& error) {
-    prompts_.message(error.message,
-                     QString::number(error.number()) + QStringLiteral("  ") + error.source(),
-                     MessageIcon::Critical);
+    // A database that cannot be opened is told once; asked again (at a resize, a click in the
+    // object-type list), the same failure goes to the status bar.
+    const QString failure = db::DsnRegistrar::resolveRegistered(state_.gsConnstring) +
+                            QLatin1Char('\n') + error.message;
+    if (failure == reportedFailure_) {
+        showStatus_(error.message);
+    } else {
+        reportedFailure_ = failure;
+        prompts_.message(error.message,
+                         QString::number(error.number()) + QStringLiteral("  ") + error.source(),
+                         MessageIcon::Critical);
+    }
     state_.bConnected = false;
     showConnected(false);
 }

@@ -102,7 +102,8 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     ui_->mainSplitter->setStretchFactor(1, 1);
     ui_->dealerSplitter->setStretchFactor(1, 1);
 
-    connection_ = std::make_unique<ConnectionController>(state_, *ui_, prompts_);
+    connection_ = std::make_unique<ConnectionController>(
+        state_, *ui_, prompts_, [this](const QString& text) { ShowStatus(text); });
     browser_ = std::make_unique<browser::SchemaBrowser>(state_, *ui_, *this);
     builders_ = std::make_unique<browser::StatementBuilders>(state_, *ui_, *this, *browser_);
     columnList_ = std::make_unique<transfer::ColumnListEditor>(*ui_, prompts_);

@@ -400,15 +400,30 @@ private slots:
     // A start that could not connect asks once, then leaves the user alone while the window
     // is shown, resized, minimised and restored.
     void reportsAFailedStartOnce_data() {
-        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("remembered");  // "damaged": a damaged SQLite file's string
         QTest::addColumn<int>("dialogs");
-        QTest::newRow("cancelled dialog") << QString() << 1;
+        QTest::addColumn<QString>("status");
+        const QString none = QStringLiteral("No database is connected");
+        QTest::newRow("cancelled dialog") << QString() << 1 << none;
         QTest::newRow("bad remembered string")
-            << QStringLiteral("Driver={No Such Driver};Database=x") << 0;
+            << QStringLiteral("Driver={No Such Driver};Database=x") << 0
+            << "[unixODBC][Driver Manager]Can't open lib 'No Such Driver'";
+        QTest::newRow("damaged file") << QStringLiteral("damaged") << 0
+                                      << "[SQLite]database disk "
+                                         "image is malformed";
     }
     void reportsAFailedStartOnce() {
         QFETCH(QString, remembered);
         QFETCH(int, dialogs);
+        QFETCH(QString, status);
+        test::SqliteFixture damaged(QStringLiteral("create table t (a);"));
+        if (remembered == QLatin1String("damaged")) {
+            QFile file(damaged.path());
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(100));
+            file.write(QByteArray(600, '\xde'));
+            file.close();
+            remembered = damaged.connectionString();
+        }
         shell::rememberConnection(remembered);
         test::WindowHarness harness;
         if (dialogs > 0) {
@@ -423,11 +438,17 @@ private slots:
         harness.window.showMinimized();
         harness.window.showNormal();
         QCoreApplication::processEvents();
+        if (dialogs == 0) {
+            // A click in the object-type list tells it again only in the status bar.
+            harness.ui().lstObjType->click();
+        }
         QCOMPARE(harness.prompts.callsOf(Kind::Connection).size(), dialogs);
         QCOMPARE(harness.prompts.callsOf(Kind::Message).size(), 1);
-        QVERIFY(harness.window.statusPanels().panelText(3).startsWith(
-            QStringLiteral("No database is connected")));
-        QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Connect"));
+        QVERIFY2(harness.window.statusPanels().panelText(3).startsWith(status),
+                 qPrintable(harness.window.statusPanels().panelText(3)));
+        if (!harness.state().bConnected) {
+            QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Connect"));
+        }
 
         // Until the user connects.
         harness.prompts.answerConnection(
