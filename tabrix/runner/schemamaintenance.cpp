@@ -204,16 +204,22 @@ void SchemaMaintenance::cdDropCol_Click() {
     const QStringList statements =
         dropColumnStatements(browser_.currentTableSql(), chosenColumnsSql(), dbms());
     QStringList sent;
+    bool dropped = false;
     if (statements.size() == 1) {
-        runner_.RunAQuery(statements.first());
+        dropped = runner_.RunAQuery(statements.first());
         sent = statements;
     } else {
-        runInOneTransaction(statements, &sent);
+        dropped = runInOneTransaction(statements, &sent);
     }
     for (const QString& statement : sent) {
         appendToOutput(kCrLf + statement);
     }
+    const QString table = browser_.currentTableName();
     browser_.cdListFields_Click();
+    // Said last, so that it is what the status bar shows once the fields are listed again.
+    services_.ShowStatus(dropped ? QStringLiteral("Dropped from ") + table + QStringLiteral(": ") +
+                                       textsOf(ui_.lsSelFlds).join(QStringLiteral(", "))
+                                 : QStringLiteral("No column was dropped"));
 }
 
 void SchemaMaintenance::cdNewField_Click() {

@@ -102,6 +102,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     ui_->mainSplitter->setStretchFactor(1, 1);
     ui_->dealerSplitter->setStretchFactor(1, 1);
 
+    clearStatusOnCommands();
     connection_ = std::make_unique<ConnectionController>(
         state_, *ui_, prompts_, [this](const QString& text) { ShowStatus(text); });
     browser_ = std::make_unique<browser::SchemaBrowser>(state_, *ui_, *this);
@@ -340,6 +341,25 @@ void frmMain::ShowStatus(const QString& sMsg, bool bSkipMessage) {
 
 void frmMain::ShowProgress(const QString& sMsg) {
     status_->ShowProgress(sMsg);
+}
+
+QString frmMain::statusMessage() const {
+    return status_->panelText(3);
+}
+
+void frmMain::clearStatusOnCommands() {
+    // A command starts afresh: what the status bar said of the last one goes before it runs
+    // (the handlers are connected later, so run after this). Stop and the pane's "+" leave it.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button == ui_->cdDtStop || button == ui_->CdExpand1 ||
+            button->objectName() == QLatin1String("cdStop")) {
+            continue;
+        }
+        connect(button, &QPushButton::clicked, this, [this] {
+            ShowStatus(QString());
+            ShowProgress(QString());
+        });
+    }
 }
 
 void frmMain::chRunatStart_Click() {

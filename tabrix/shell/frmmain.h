@@ -65,6 +65,7 @@ public:
     void ChangeFormColor() override;
     void ShowStatus(const QString& sMsg, bool bSkipMessage = false) override;
     void ShowProgress(const QString& sMsg) override;
+    QString statusMessage() const override;
     platform::Prompts& prompts() override { return prompts_; }
     bool runWork(const QString& caption, const BackgroundJob& job,
                  const std::function<void()>& tick) override;
@@ -112,6 +113,7 @@ private:
     void beforeStatement();
     void afterStatement();
     void chRunatStart_Click();
+    void clearStatusOnCommands();
     void rebuildTableListSoon();
 
     std::unique_ptr<Ui::frmMain> ui_;

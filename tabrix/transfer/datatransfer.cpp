@@ -1,9 +1,7 @@
 #include "transfer/datatransfer.h"
 
-#include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QStatusBar>
 #include <QTableWidget>
 
 #include <atomic>
@@ -135,9 +133,7 @@ void DataTransfer::showLineCount(qint64 lines) {
     // A bar whose maximum is 0 would only show that it is busy.
     ui_.pb1->setRange(0, progressValue(qMax<qint64>(lines, 1)));
     ui_.pb1->setValue(0);
-    if (auto* panel = ui_.Sbmain->findChild<QLabel*>(QStringLiteral("Sbmain_Panel1"))) {
-        panel->setText(QString::number(lines) + QStringLiteral(" Lines"));
-    }
+    services_.ShowProgress(QString::number(lines) + QStringLiteral(" Lines"));
 }
 
 void DataTransfer::cdDTLocate_Click() {
@@ -244,6 +240,7 @@ void DataTransfer::cdDtProcess_Click() {
         state_.cnMain = std::move(connection);
     }
     ui_.pb1->setValue(progressValue(outcome.lines));
+    services_.ShowProgress(QString());
     const QString summary = QStringLiteral(" Lines done, ") +
                             QString::number(outcome.refused.size()) +
                             QStringLiteral(" refused; the file was read as ") +

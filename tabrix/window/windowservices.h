@@ -27,8 +27,10 @@ public:
     virtual void ChangeFormColor() = 0;
     virtual void ShowStatus(const QString& sMsg, bool bSkipMessage = false) = 0;
     // The step a command over many tables is at, in the first panel of the status bar,
-    // repainted at once.
+    // repainted at once; "" when the command is done.
     virtual void ShowProgress(const QString& sMsg) = 0;
+    // The message the status bar shows.
+    virtual QString statusMessage() const = 0;
     virtual platform::Prompts& prompts() = 0;
     // Runs one statement off the window's thread and waits for it; meanwhile the window
     // paints and refuses every other command, and Escape or Stop stops the statement, which

@@ -262,6 +262,10 @@ private slots:
         QCOMPARE(harness->outputText(), output);
         QCOMPARE(harness->fieldNames(), fieldsAfter);
         verifyErrorBoxes(*harness, errors, QString());
+        QCOMPARE(status(*harness), errors > 0 ? QStringLiteral("No column was dropped")
+                                              : QStringLiteral("Dropped from ") + table +
+                                                    QStringLiteral(": ") +
+                                                    chosen.join(QStringLiteral(", ")));
         const QString columns =
             query(QStringLiteral("select group_concat(name, '|') from pragma_table_info(%1);")
                       .arg(QStringLiteral("'") + QString(table).replace("'", "''") + "'"));
@@ -355,10 +359,11 @@ private slots:
                "\r\n**\r\nUpdate Cust set Cust_  = 0 "
             << "New Field Added"
             << "0,0" << 0;
+        // The click clears the last command's message; a cancel writes none of its own.
         QTest::newRow("cancelled") << "Cust"
                                    << "Cust_Age"
                                    << "" << false << ""
-                                   << "before"
+                                   << ""
                                    << "" << 0;
         QTest::newRow("Numeric") << "Cust"
                                  << "Cust_Score"
