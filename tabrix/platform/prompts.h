@@ -19,6 +19,8 @@ struct FileDialogOptions {
     QStringList filters;       // "Access files (*.mdb)" style, the first one chosen
     QString fileName;          // the file the dialog starts on
     bool mayBeNew = false;     // an open dialog also takes the name of a file not made yet
+    // A save dialog asks before it names a file that exists; not for a file to add to.
+    bool confirmOverwrite = true;
 };
 
 // What the connection dialog gives back.

@@ -105,6 +105,7 @@ std::optional<QString> QtPrompts::fileDialog(const FileDialogOptions& options, b
         dialog.setNameFilters(options.filters);
     }
     dialog.setDefaultSuffix(bareExtension(options.defaultExtension));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.confirmOverwrite);
     if (!options.fileName.isEmpty()) {
         dialog.selectFile(options.fileName);
     }
