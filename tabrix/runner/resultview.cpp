@@ -20,6 +20,20 @@ constexpr int kWidestColumn = 320;
 
 }  // namespace
 
+QString flexCaption(const QTableWidget& list) {
+    if (list.rowCount() == 0) {
+        return QStringLiteral("No import has refused a line yet");
+    }
+    int refused = 0;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        const QTableWidgetItem* record = list.item(row, 1);
+        if (record != nullptr && !record->text().isEmpty()) {
+            ++refused;
+        }
+    }
+    return QStringLiteral("Lines the last import refused: ") + QString::number(refused);
+}
+
 QString noRowSetStatus() {
     return QStringLiteral(" No row set: run a statement that returns rows first");
 }
@@ -93,12 +107,17 @@ void ResultView::opDG_Click() {
     ui_.dg_Main->setVisible(true);
     ui_.FlexMain->setVisible(false);
     ui_.dg_Main->raise();
+    ui_.lblRecCount->setVisible(true);
+    ui_.dg_MainCaption->setStatement(ui_.dg_MainCaption->statement());
 }
 
 void ResultView::opFlex_Click() {
     ui_.dg_Main->setVisible(false);
     ui_.FlexMain->setVisible(true);
     ui_.FlexMain->raise();
+    // The count and the statement above belong to the other grid.
+    ui_.lblRecCount->setVisible(false);
+    ui_.dg_MainCaption->showInstead(flexCaption(*ui_.FlexMain));
 }
 
 void ResultView::FlexMain_Click(int row, int column) {

@@ -8,6 +8,8 @@
 #include "runner/rowsetmodel.h"
 #include "window/windowparts.h"
 
+class QTableWidget;
+
 namespace tabrix::runner {
 
 // The "Data View" tab: the result grid dg_Main over the grid row set, the flex grid FlexMain
@@ -42,6 +44,8 @@ private:
     RowSetModel model_;
 };
 
+// What the caption above the grids says while the flex grid is in front.
+QString flexCaption(const QTableWidget& list);
 // What the status bar says when a grid command finds no row set.
 QString noRowSetStatus();
 

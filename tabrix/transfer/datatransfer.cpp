@@ -1,5 +1,6 @@
 #include "transfer/datatransfer.h"
 
+#include <QHeaderView>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTableWidget>
@@ -33,6 +34,8 @@ constexpr qsizetype kSpareRows = 10;
 constexpr int kRecordColumn = 1;
 constexpr int kLineNumberColumn = 2;
 constexpr int kErrorColumn = 3;
+// The reason column takes the rest of the width; a long record gives it no less.
+constexpr int kWidestRecordColumn = 280;
 
 int progressValue(qint64 lines) {
     return static_cast<int>(qMin<qint64>(lines, std::numeric_limits<int>::max()));
@@ -268,14 +271,32 @@ void DataTransfer::showOutcome(const ImportOutcome& outcome) {
     list->clear();
     list->setRowCount(static_cast<int>(outcome.refused.size() + kSpareRows));
     list->setColumnCount(4);
+    // Row 0 and column 0 are a flex grid's fixed header row and column: the headers say what
+    // the columns hold instead, and the list reads like a report.
+    list->setHorizontalHeaderLabels(
+        {QString(), QStringLiteral("Record"), QStringLiteral("Line"), QStringLiteral("Reason")});
+    list->setColumnHidden(0, true);
+    list->setRowHidden(0, true);
+    list->verticalHeader()->hide();
+    list->horizontalHeader()->setStretchLastSection(true);
+    const auto cell = [](const QString& text, bool tip) {
+        auto* item = new QTableWidgetItem(text);
+        if (tip) {
+            item->setToolTip(text);
+        }
+        return item;
+    };
     for (qsizetype k = 0; k < outcome.refused.size(); ++k) {
         const RefusedLine& refused = outcome.refused.at(k);
         const int row = static_cast<int>(k + 1);
-        list->setItem(row, kRecordColumn, new QTableWidgetItem(refused.record));
-        list->setItem(row, kLineNumberColumn,
-                      new QTableWidgetItem(QString::number(refused.lineNumber)));
-        list->setItem(row, kErrorColumn, new QTableWidgetItem(refused.error));
+        list->setItem(row, kRecordColumn, cell(refused.record, true));
+        list->setItem(row, kLineNumberColumn, cell(QString::number(refused.lineNumber), false));
+        list->setItem(row, kErrorColumn, cell(refused.error, true));
     }
+    list->resizeColumnToContents(kLineNumberColumn);
+    list->resizeColumnToContents(kRecordColumn);
+    list->setColumnWidth(kRecordColumn,
+                         qMin(list->columnWidth(kRecordColumn), kWidestRecordColumn));
     list->setUpdatesEnabled(true);
     ui_.opFlex->click();
 }

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "platform/textpane.h"
+#include "runner/statementcaption.h"
 #include "shell/statuspanels.h"
 #include "support/sqlitefixture.h"
 #include "support/testregistry.h"
@@ -193,6 +194,23 @@ private slots:
         QVERIFY(!ui().FlexMain->isHidden());
         QVERIFY(ui().dg_Main->isHidden());
         QCOMPARE(paneText(), QString());
+        // It reads like a report: headers, no blank first row or column, the whole reason
+        // in a tool tip, and above it a caption of its own.
+        QTableWidget* list = ui().FlexMain;
+        QStringList headers;
+        for (int column = 1; column < list->columnCount(); ++column) {
+            headers << list->horizontalHeaderItem(column)->text();
+        }
+        QCOMPARE(headers, (QStringList{"Record", "Line", "Reason"}));
+        QVERIFY(list->isColumnHidden(0));
+        QVERIFY(list->isRowHidden(0));
+        QCOMPARE(list->item(1, 3)->toolTip(), listColumn(3).value(0));
+        QCOMPARE(ui().dg_MainCaption->toolTip(),
+                 QStringLiteral("Lines the last import refused: 2"));
+        QVERIFY(ui().lblRecCount->isHidden());
+        ui().opDG->click();
+        QCOMPARE(ui().dg_MainCaption->toolTip(), ui().dg_MainCaption->statement());
+        QVERIFY(!ui().lblRecCount->isHidden());
     }
 
     // Every refused line is listed, whatever its shape: one field, none, or a statement with
