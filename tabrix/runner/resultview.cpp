@@ -88,11 +88,16 @@ QList<int> ResultView::selectedRows() const {
 }
 
 void ResultView::dg_Main_HeadClick(int ColIndex) {
+    // A second click on the same header reverses the order.
+    const Qt::SortOrder order =
+        model_.sortColumn() == ColIndex && model_.sortOrder() == Qt::AscendingOrder
+            ? Qt::DescendingOrder
+            : Qt::AscendingOrder;
     // Sorting has no message of its own: without a row set or such a column it does nothing.
-    if (!state_.rsGrid || !model_.sortByColumn(ColIndex)) {
+    if (!state_.rsGrid || !model_.sortByColumn(ColIndex, order)) {
         return;
     }
-    ui_.dg_Main->horizontalHeader()->setSortIndicator(ColIndex, Qt::AscendingOrder);
+    ui_.dg_Main->horizontalHeader()->setSortIndicator(ColIndex, order);
 }
 
 void ResultView::chkSelAll_Click() {

@@ -15,6 +15,7 @@ void RowSetModel::setRows(std::shared_ptr<const db::RowSet> rows) {
     order_.clear();
     order_.shrink_to_fit();
     sortColumn_ = -1;
+    sortOrder_ = Qt::AscendingOrder;
     numericColumns_.clear();
     for (const db::Column& column : columns()) {
         numericColumns_.push_back(isNumericType(column.adoType));
@@ -43,11 +44,12 @@ bool RowSetModel::isNull(int gridRow, int column) const {
     return !holds(gridRow, column) || rows_->isNull(rowSetRow(gridRow), column);
 }
 
-bool RowSetModel::sortByColumn(int column) {
+bool RowSetModel::sortByColumn(int column, Qt::SortOrder sortOrder) {
     if (!rows_ || column < 0 || column >= rows_->columnCount()) {
         return false;
     }
-    std::vector<int> order = ascendingRows(*rows_, column);
+    std::vector<int> order = sortOrder == Qt::AscendingOrder ? ascendingRows(*rows_, column)
+                                                             : descendingRows(*rows_, column);
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // Selected and current cells move with their rows.
     const QModelIndexList before = persistentIndexList();
@@ -65,6 +67,7 @@ bool RowSetModel::sortByColumn(int column) {
     }
     order_ = std::move(order);
     sortColumn_ = column;
+    sortOrder_ = sortOrder;
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     return true;

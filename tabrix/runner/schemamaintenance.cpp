@@ -263,9 +263,15 @@ void SchemaMaintenance::cdObjDefn_Click() {
     if (row < 0 || state_.giDbKind == 0 || !services_.openDBConnection()) {
         return;
     }
-    const QString statement =
-        definitionStatement(browser_.tableEntry(row), browser_.tableSql(row), dbms());
-    if (!statement.isEmpty()) {
+    const browser::CatalogEntry entry = browser_.tableEntry(row);
+    const QString statement = definitionStatement(entry, browser_.tableSql(row), dbms());
+    if (statement.isEmpty()) {
+        return;
+    }
+    // A help procedure gives a view's text a line a row already; a catalogue gives it whole.
+    if (entry.type == browser::kTypeView && dbms() != Dbms::SqlServer) {
+        runner_.RunDefinitionQuery(statement);
+    } else {
         runner_.RunAQuery(statement);
     }
 }

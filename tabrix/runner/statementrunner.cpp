@@ -1,5 +1,7 @@
 #include "runner/statementrunner.h"
 
+#include <QScopeGuard>
+
 #include "browser/schemabrowser.h"
 #include "browser/statementbuilders.h"
 #include "db/connection.h"
@@ -8,6 +10,7 @@
 #include "platform/textpane.h"
 #include "runner/panerun.h"
 #include "runner/resultview.h"
+#include "runner/schemasql.h"
 #include "ui_frmmain.h"
 #include "window/windowservices.h"
 #include "window/windowstate.h"
@@ -22,7 +25,7 @@ constexpr int kDbDealerTab = 0;
 
 StatementRunner::StatementRunner(window::WindowState& state, Ui::frmMain& ui,
                                  window::WindowServices& services, ResultView& view,
-                                 const browser::SchemaBrowser& browser,
+                                 browser::SchemaBrowser& browser,
                                  const browser::StatementBuilders& builders, QObject* parent)
     : QObject(parent),
       state_(state),
@@ -33,6 +36,14 @@ StatementRunner::StatementRunner(window::WindowState& state, Ui::frmMain& ui,
       builders_(builders) {}
 
 bool StatementRunner::RunAQuery(const QString& Querystring) {
+    return run(Querystring, false);
+}
+
+bool StatementRunner::RunDefinitionQuery(const QString& Querystring) {
+    return run(Querystring, true);
+}
+
+bool StatementRunner::run(const QString& Querystring, bool definitionLines) {
     if (!services_.openDBConnection()) {
         return false;
     }
@@ -52,7 +63,8 @@ bool StatementRunner::RunAQuery(const QString& Querystring) {
         focusOutputPane();
         return true;
     }
-    state_.rsGrid = result.rows;
+    state_.rsGrid = definitionLines ? definitionLineRows(*result.rows) : result.rows;
+    gridShowsLines_ = definitionLines;
     view_.showRows(state_.rsGrid, Querystring);
     state_.sGridQuery = Querystring;
     return true;
@@ -75,11 +87,19 @@ void StatementRunner::cdExecQry_Click() {
     int succeeded = 0;
     services_.ShowStatus(QStringLiteral(" "));
     qsizetype caret = 0;
+    // The table list shows what a CREATE, DROP or ALTER of the pane left, failed run or not.
+    bool schemaChanged = false;
+    const auto refreshTableList = qScopeGuard([&] {
+        if (schemaChanged) {
+            browser_.BuildTableList();
+        }
+    });
     for (const RunPiece& piece : splitRunText(runText)) {
         caret = piece.caret;
         if (piece.blank) {
             continue;
         }
+        schemaChanged = schemaChanged || changesSchema(piece.statement);
         if (!RunAQuery(piece.statement)) {
             services_.ShowStatus(lastRunStopped_
                                      ? services_.stoppedStatus() + QStringLiteral(": ") +
@@ -134,7 +154,7 @@ void StatementRunner::cdRefreshData_Click() {
     }
     // A copy: running it replaces the grid's statement.
     const QString statement = state_.sGridQuery;
-    RunAQuery(statement);
+    run(statement, gridShowsLines_);
 }
 
 }  // namespace tabrix::runner

@@ -160,7 +160,7 @@ private slots:
         QVERIFY(model.sortByColumn(0));
         QCOMPARE(numbersInGridOrder(model), order);
         QCOMPARE(model.sortColumn(), 0);
-        // A second click on the same header keeps the order.
+        // Sorting ascending again keeps the order.
         QVERIFY(model.sortByColumn(0));
         QCOMPARE(numbersInGridOrder(model), order);
     }
@@ -178,6 +178,11 @@ private slots:
         // Ties keep the statement's order, not the order of the sort before.
         QCOMPARE(numbersInGridOrder(model), (QList<int>{1, 3, 0, 2}));
         QCOMPARE(model.rowSetRow(0), 1);
+        // Backwards too.
+        QVERIFY(model.sortByColumn(0, Qt::DescendingOrder));
+        QCOMPARE(numbersInGridOrder(model), (QList<int>{0, 2, 1, 3}));
+        QCOMPARE(model.sortOrder(), Qt::DescendingOrder);
+        QVERIFY(model.sortByColumn(0));
 
         grid.selectRow(2);  // row set row 0
         QVERIFY(model.sortByColumn(1));

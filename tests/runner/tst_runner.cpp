@@ -234,6 +234,28 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     }
 
+    // A CREATE, DROP or ALTER run from the pane shows in the table list, also when a later
+    // statement of the run fails.
+    void refreshesTheTableListAfterTheSchemaChanged_data() {
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QStringList>("tables");
+        QTest::newRow("create and drop") << "create table Fresh (a) ** drop table Log"
+                                         << QStringList{"Cust", "Fresh", "Odd", "Order Lines"};
+        QTest::newRow("then a failure")
+            << "create table Fresh (a) ** select nothing from nowhere"
+            << QStringList{"Cust", "Fresh", "Log", "Odd", "Order Lines"};
+    }
+    void refreshesTheTableListAfterTheSchemaChanged() {
+        QFETCH(QString, pane);
+        QFETCH(QStringList, tables);
+        auto harness = loaded();
+        harness->ui().CdDisConnect->click();
+        harness->clickTable(QStringLiteral("Cust"));
+        runPane(*harness, pane);
+        QCOMPARE(harness->tableNames(), tables);
+        QCOMPARE(harness->ui().lsTable->currentItem()->text(), QStringLiteral("Cust"));
+    }
+
     void executesADataChangingStatementWithRowsOnce() {
         auto harness = loaded();
         // The SQLite driver hands out the rows of RETURNING when the statement begins with WITH.
@@ -308,11 +330,15 @@ private slots:
         QHeaderView* header = ui.dg_Main->horizontalHeader();
         const QPoint onAmount(header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
                               header->height() / 2);
-        for (int click = 0; click < 2; ++click) {
+        // A second click on the same header reverses the order, a third turns it back.
+        const QStringList ascending{"9", "10", "100"};
+        const QStringList descending{"100", "10", "9"};
+        for (int click = 0; click < 3; ++click) {
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onAmount);
-            QCOMPARE(gridColumn(*harness, 1), (QStringList{"9", "10", "100"}));
+            QCOMPARE(gridColumn(*harness, 1), click == 1 ? descending : ascending);
             QCOMPARE(header->sortIndicatorSection(), 1);
-            QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+            QCOMPARE(header->sortIndicatorOrder(),
+                     click == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
         }
         emit header->sectionClicked(0);
         QCOMPARE(gridColumn(*harness, 0), (QStringList{"Ann", "bob", "Cy"}));

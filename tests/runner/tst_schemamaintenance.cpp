@@ -459,13 +459,16 @@ private slots:
                    {"Line", "INTEGER", "NULL", "Yes", "NULL", "References Cust (Cust_Id)"},
                    {"Qty x", "INTEGER", "NULL", "Yes", "NULL", ""},
                    {"say \"hi\"", "TEXT", "NULL", "Yes", "NULL", ""}};
+        // A view's text a line a row, one written on one line broken before its clauses.
         QTest::newRow("view") << "BigCust"
-                              << QList<QStringList>{{"Definition"},
-                                                    {"CREATE VIEW BigCust as select Cust_Id, "
-                                                     "Cust_Name from Cust where Cust_Id > 1"}};
+                              << QList<QStringList>{{"Text"},
+                                                    {"CREATE VIEW BigCust as"},
+                                                    {"select Cust_Id, Cust_Name"},
+                                                    {"from Cust"},
+                                                    {"where Cust_Id > 1"}};
         QTest::newRow("view with a quote")
             << "It's"
-            << QList<QStringList>{{"Definition"}, {"CREATE VIEW \"It's\" as select 1 as one"}};
+            << QList<QStringList>{{"Text"}, {"CREATE VIEW \"It's\" as"}, {"select 1 as one"}};
     }
     void showsTheDefinitionOfATableOrView() {
         QFETCH(QString, object);
