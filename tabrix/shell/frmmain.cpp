@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
@@ -28,6 +29,7 @@
 #include "shell/connectionrules.h"
 #include "shell/edittoolbar.h"
 #include "shell/formcolor.h"
+#include "shell/keptcolor.h"
 #include "shell/recentconnection.h"
 #include "shell/statementworker.h"
 #include "shell/statuspanels.h"
@@ -136,6 +138,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     wireSchemaMaintenance();
     wireDataTransfer();
     connect(ui_->chRunatStart, &QCheckBox::toggled, this, &frmMain::chRunatStart_Click);
+    connect(ui_->chKeepColor, &QCheckBox::toggled, this, &frmMain::chKeepColor_Click);
     connect(ui_->cdExit, &QPushButton::clicked, this, &QWidget::close);
     qApp->installEventFilter(this);
 }
@@ -316,7 +319,14 @@ void frmMain::Form_Load() {
     ui_->lstObjType->click();
     ui_->SSTab1->setCurrentIndex(kDbDealerTab);
     formColor_->seedFromClock();
-    ChangeFormColor();
+    if (const auto kept = readKeptColor()) {
+        const QSignalBlocker quiet(ui_->chKeepColor);
+        ui_->chKeepColor->setChecked(true);
+        formColor_->applyColor(*kept);
+        formColor_->setKept(true);
+    } else {
+        ChangeFormColor();
+    }
     if (state_.bConnected) {
         connection_->CdDisConnect_Click();
     }
@@ -360,6 +370,12 @@ void frmMain::clearStatusOnCommands() {
             ShowProgress(QString());
         });
     }
+}
+
+void frmMain::chKeepColor_Click() {
+    const bool keep = ui_->chKeepColor->isChecked();
+    formColor_->setKept(keep);
+    keepColor(keep ? std::optional<QColor>(formColor_->current()) : std::nullopt);
 }
 
 void frmMain::chRunatStart_Click() {

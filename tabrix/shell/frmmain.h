@@ -113,6 +113,7 @@ private:
     void beforeStatement();
     void afterStatement();
     void chRunatStart_Click();
+    void chKeepColor_Click();
     void clearStatusOnCommands();
     void rebuildTableListSoon();
 
