@@ -192,6 +192,24 @@ QVariant RowSet::value(qsizetype row, int column) const {
     return {};
 }
 
+QVariant RowSet::valuePrefix(qsizetype row, int column, qsizetype maxBytes, bool* cut) const {
+    const Cell& c = cell(row, column);
+    *cut = (c.kind == Kind::Text || c.kind == Kind::Bytes) && c.length > maxBytes;
+    if (!*cut) {
+        return value(row, column);
+    }
+    const QByteArrayView bytes = bytesOf(c);
+    if (c.kind == Kind::Bytes) {
+        return QVariant(bytes.first(maxBytes).toByteArray());
+    }
+    // Back to the first byte of a character: continuation bytes are 10xxxxxx.
+    qsizetype end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(bytes.at(end)) & 0xC0) == 0x80) {
+        --end;
+    }
+    return QVariant(QString::fromUtf8(bytes.first(end)));
+}
+
 std::size_t RowSet::memoryUsage() const {
     std::size_t bytes = cellChunks_.size() * kCellsPerChunk * sizeof(Cell);
     for (const std::size_t size : textBlockSizes_) {

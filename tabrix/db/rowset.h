@@ -29,6 +29,10 @@ public:
 
     bool isNull(qsizetype row, int column) const;
     QVariant value(qsizetype row, int column) const;
+    // The value as value() gives it, but a text or binary value of more than maxBytes bytes
+    // only as far as its first maxBytes bytes (a UTF-8 character is never split), with *cut
+    // set: what a grid cell shows of a long value, without reading the rest of it.
+    QVariant valuePrefix(qsizetype row, int column, qsizetype maxBytes, bool* cut) const;
     // Approximate bytes held by the stored rows.
     std::size_t memoryUsage() const;
 

@@ -1,11 +1,13 @@
 #include "runner/resultview.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 #include <vector>
 
 #include "db/rowset.h"
 #include "platform/prompts.h"
+#include "runner/celltext.h"
 #include "ui_frmmain.h"
 #include "window/windowservices.h"
 #include "window/windowstate.h"
@@ -17,6 +19,8 @@ namespace {
 constexpr int kDataViewTab = 2;
 // A long text column would otherwise push the others out of sight.
 constexpr int kWidestColumn = 320;
+// Rows that columns are sized from, at most, when the grid's height cannot tell yet.
+constexpr int kSizedRows = 60;
 
 }  // namespace
 
@@ -48,6 +52,7 @@ ResultView::ResultView(window::WindowState& state, Ui::frmMain& ui,
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
     ui_.lblRecCount->setTextFormat(Qt::PlainText);
+    ui_.dg_Main->installEventFilter(this);
     if (ui_.opDG->isChecked()) {
         opDG_Click();
     } else {
@@ -59,18 +64,29 @@ void ResultView::showRows(std::shared_ptr<const db::RowSet> rows, const QString&
     const qsizetype count = rows ? rows->rowCount() : 0;
     model_.setRows(std::move(rows));
     ui_.dg_Main->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    ui_.dg_Main->resizeColumnsToContents();
-    for (int column = 0; column < model_.columnCount(); ++column) {
-        if (ui_.dg_Main->columnWidth(column) > kWidestColumn) {
-            ui_.dg_Main->setColumnWidth(column, kWidestColumn);
-        }
-    }
     ui_.SSTab1->setCurrentIndex(kDataViewTab);
     ui_.lblRecCount->setText(QString::number(count));
     ui_.opDG->setChecked(true);
     opDG_Click();
+    sizeColumns();
     ui_.dg_MainCaption->setStatement(statement);
     ui_.dg_Main->setFocus();
+}
+
+void ResultView::sizeColumns() {
+    // From the rows in sight only, as the cells show them: sizing from every row would lay
+    // out every value, however many and however long.
+    QTableView* grid = ui_.dg_Main;
+    const int rowHeight = qMax(1, grid->verticalHeader()->defaultSectionSize());
+    const int rowsInSight =
+        qMin(model_.rowCount(), qBound(1, grid->viewport()->height() / rowHeight + 1, kSizedRows));
+    for (int column = 0; column < model_.columnCount(); ++column) {
+        int width = grid->horizontalHeader()->sectionSizeHint(column);
+        for (int row = 0; row < rowsInSight; ++row) {
+            width = qMax(width, grid->sizeHintForIndex(model_.index(row, column)).width());
+        }
+        grid->setColumnWidth(column, qMin(width, kWidestColumn));
+    }
 }
 
 QList<int> ResultView::selectedRows() const {
@@ -98,6 +114,36 @@ void ResultView::dg_Main_HeadClick(int ColIndex) {
         return;
     }
     ui_.dg_Main->horizontalHeader()->setSortIndicator(ColIndex, order);
+}
+
+void ResultView::dg_Main_DblClick(const QModelIndex& index) {
+    if (!index.isValid() || !state_.rsGrid) {
+        return;
+    }
+    const int row = index.row();
+    const int column = index.column();
+    const QVariant value = model_.value(row, column);
+    QString title = model_.headerData(column, Qt::Horizontal).toString() +
+                    QStringLiteral(", row ") + QString::number(row + 1);
+    if (model_.isNull(row, column)) {
+        title += QStringLiteral(": NULL");
+    } else if (value.typeId() == QMetaType::QByteArray) {
+        title += QStringLiteral(": ") + QString::number(value.toByteArray().size()) +
+                 QStringLiteral(" bytes");
+    }
+    services_.prompts().showText(title,
+                                 model_.isNull(row, column) ? QString() : wholeCellText(value));
+}
+
+bool ResultView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_.dg_Main && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F4 && key->modifiers() == Qt::ShiftModifier) {
+            dg_Main_DblClick(ui_.dg_Main->currentIndex());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ResultView::chkSelAll_Click() {

@@ -32,12 +32,19 @@ public:
     QList<int> selectedRows() const;
 
     void dg_Main_HeadClick(int ColIndex);
+    // A double-click on a cell, or Shift+F4 on the current one, shows its whole value.
+    void dg_Main_DblClick(const QModelIndex& index);
     void chkSelAll_Click();
     void opDG_Click();
     void opFlex_Click();
     void FlexMain_Click(int row, int column);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void sizeColumns();
+
     window::WindowState& state_;
     Ui::frmMain& ui_;
     window::WindowServices& services_;

@@ -44,6 +44,25 @@ bool RowSetModel::isNull(int gridRow, int column) const {
     return !holds(gridRow, column) || rows_->isNull(rowSetRow(gridRow), column);
 }
 
+QString RowSetModel::shownText(int gridRow, int column) const {
+    if (!holds(gridRow, column)) {
+        return {};
+    }
+    // A cell lays out and paints all the text it is given: a long value is cut before it
+    // is even read whole.
+    bool cut = false;
+    const QVariant prefix = rows_->valuePrefix(rowSetRow(gridRow), column, kShownBytes, &cut);
+    QString text = cellText(prefix);
+    if (prefix.typeId() == QMetaType::QByteArray) {
+        return text;  // cut with its own "..." already
+    }
+    if (text.size() > kShownChars) {
+        text.truncate(kShownChars);
+        cut = true;
+    }
+    return cut ? text + QChar(0x2026) : text;
+}
+
 bool RowSetModel::sortByColumn(int column, Qt::SortOrder sortOrder) {
     if (!rows_ || column < 0 || column >= rows_->columnCount()) {
         return false;
@@ -87,7 +106,7 @@ QVariant RowSetModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
         case Qt::DisplayRole:
-            return cellText(value(index.row(), index.column()));
+            return shownText(index.row(), index.column());
         case Qt::FontRole:
             if (isNull(index.row(), index.column())) {
                 QFont font;

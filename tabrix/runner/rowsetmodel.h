@@ -33,6 +33,9 @@ public:
     // the grid does not have).
     QVariant value(int gridRow, int column) const;
     bool isNull(int gridRow, int column) const;
+    // What the cell shows: the value's text, a long one cut after kShownChars characters
+    // with "…".
+    QString shownText(int gridRow, int column) const;
 
     // Orders the grid by a column (see ascendingRows and descendingRows). False, and nothing
     // changed, when there are no rows or no such column.

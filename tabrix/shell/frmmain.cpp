@@ -233,6 +233,8 @@ void frmMain::wireRunner() {
             &StatementRunner::cdRefreshData_Click);
     connect(ui_->dg_Main->horizontalHeader(), &QHeaderView::sectionClicked, resultView_.get(),
             &ResultView::dg_Main_HeadClick);
+    connect(ui_->dg_Main, &QTableView::doubleClicked, resultView_.get(),
+            &ResultView::dg_Main_DblClick);
     connect(ui_->chkSelAll, &QCheckBox::clicked, resultView_.get(), &ResultView::chkSelAll_Click);
     connect(ui_->opDG, &QRadioButton::clicked, resultView_.get(), &ResultView::opDG_Click);
     connect(ui_->opFlex, &QRadioButton::clicked, resultView_.get(), &ResultView::opFlex_Click);

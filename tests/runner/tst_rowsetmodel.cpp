@@ -55,6 +55,47 @@ private slots:
         QCOMPARE(runner::cellText(value), text);
     }
 
+    // A cell shows a bounded beginning of a long value, cut with an ellipsis, whatever the
+    // characters; the value itself stays whole.
+    void showsTheBeginningOfALongValue_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("shown");
+        const auto chars = runner::kShownChars;
+        QTest::newRow("short text whole") << QVariant(QStringLiteral("hello")) << "hello";
+        QTest::newRow("exactly the limit")
+            << QVariant(QString(chars, QLatin1Char('x'))) << QString(chars, QLatin1Char('x'));
+        QTest::newRow("one more") << QVariant(QString(chars + 1, QLatin1Char('x')))
+                                  << QString(chars, QLatin1Char('x')) + QChar(0x2026);
+        QTest::newRow("10 MB") << QVariant(QString(10 << 20, QLatin1Char('y')))
+                               << QString(chars, QLatin1Char('y')) + QChar(0x2026);
+        // Cut among the bytes of three- and four-byte characters, never inside one.
+        const QString euros = QString(2000, QChar(0x20AC));
+        QTest::newRow("three-byte characters")
+            << QVariant(euros) << euros.left(chars) + QChar(0x2026);
+        const QString faces = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(1000);
+        QTest::newRow("four-byte characters")
+            << QVariant(faces) << faces.left(chars) + QChar(0x2026);
+        QTest::newRow("long binary")
+            << QVariant(QByteArray(100000, '\x01'))
+            << "0x" +
+                   QString(128, QLatin1Char('0'))
+                       .replace(QStringLiteral("00"), QStringLiteral("01")) +
+                   "...";
+    }
+    void showsTheBeginningOfALongValue() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, shown);
+        const int type = value.typeId() == QMetaType::QByteArray ? AdoType::LongVarBinary
+                                                                 : AdoType::LongVarWChar;
+        runner::RowSetModel model;
+        model.setRows(test::numberedValues(type, {value}));
+        QCOMPARE(model.data(model.index(0, 0)).toString(), shown);
+        QCOMPARE(model.value(0, 0), value);
+        QCOMPARE(runner::wholeCellText(model.value(0, 0)).size(),
+                 value.typeId() == QMetaType::QByteArray ? 2 + 2 * value.toByteArray().size()
+                                                         : value.toString().size());
+    }
+
     void showsNamesValuesAndNullApart() {
         auto rows = std::make_shared<db::RowSet>(
             db::Columns{test::column(QStringLiteral("Amount"), AdoType::Double),

@@ -1,10 +1,13 @@
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "db/rowset.h"
 #include "platform/textpane.h"
+#include "runner/celltext.h"
 #include "runner/resultview.h"
 #include "runner/statementrunner.h"
 #include "shell/statuspanels.h"
@@ -254,6 +257,48 @@ private slots:
         runPane(*harness, pane);
         QCOMPARE(harness->tableNames(), tables);
         QCOMPARE(harness->ui().lsTable->currentItem()->text(), QStringLiteral("Cust"));
+    }
+
+    // A cell shows the beginning of a long value; a double-click or Shift+F4 shows it whole,
+    // and Ctrl+C copies it whole, binary data included.
+    void showsAndCopiesAWholeValue() {
+        auto harness = loaded();
+        Ui::frmMain& ui = harness->ui();
+        harness->window.resize(1200, 800);
+        harness->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&harness->window));
+        fixture_->run(
+            QStringLiteral("create table Pic (id integer, b blob, n text, long text);"
+                           "insert into Pic values (1, x'0aff', null, printf('%.*c', 2000, 'z')),"
+                           " (2, zeroblob(100), 'x', 'y');"));
+        runPane(*harness, QStringLiteral("select * from Pic order by id"));
+        const QString zs(2000, QLatin1Char('z'));
+        const QString zeros = QStringLiteral("0x") + QString(200, QLatin1Char('0'));
+        const QModelIndex longCell = ui.dg_Main->model()->index(0, 3);
+        QCOMPARE(longCell.data().toString(), zs.left(runner::kShownChars) + QChar(0x2026));
+        const QPoint onLongCell = ui.dg_Main->visualRect(longCell).center();
+        QTest::mouseClick(ui.dg_Main->viewport(), Qt::LeftButton, {}, onLongCell);
+        QTest::mouseDClick(ui.dg_Main->viewport(), Qt::LeftButton, {}, onLongCell);
+        ui.dg_Main->setCurrentIndex(ui.dg_Main->model()->index(1, 1));
+        QTest::keyClick(ui.dg_Main, Qt::Key_F4, Qt::ShiftModifier);
+        ui.dg_Main->setCurrentIndex(ui.dg_Main->model()->index(0, 2));
+        QTest::keyClick(ui.dg_Main, Qt::Key_F4, Qt::ShiftModifier);
+        const auto shown = harness->prompts.callsOf(Kind::ShowText);
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.at(0).title, QStringLiteral("long, row 1"));
+        QCOMPARE(shown.at(0).text, zs);
+        QCOMPARE(shown.at(1).title, QStringLiteral("b, row 2: 100 bytes"));
+        QCOMPARE(shown.at(1).text, zeros);
+        QCOMPARE(shown.at(2).title, QStringLiteral("n, row 1: NULL"));
+        QCOMPARE(shown.at(2).text, QString());
+
+        ui.dg_Main->selectionModel()->select(ui.dg_Main->model()->index(1, 1),
+                                             QItemSelectionModel::ClearAndSelect);
+        QTest::keyClick(ui.dg_Main, Qt::Key_C, Qt::ControlModifier);
+        // The clipboard may hand line breaks back as LF alone.
+        QCOMPARE(QGuiApplication::clipboard()->text().replace(QStringLiteral("\r\n"),
+                                                              QStringLiteral("\n")),
+                 QStringLiteral("b\n") + zeros);
     }
 
     void executesADataChangingStatementWithRowsOnce() {
