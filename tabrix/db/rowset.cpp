@@ -51,6 +51,7 @@ void RowSet::startRow() {
     const auto end = first + columns_.size();
     while (cellChunks_.size() * kCellsPerChunk < end) {
         cellChunks_.push_back(std::make_unique_for_overwrite<Cell[]>(kCellsPerChunk));
+        bytesHeld_ += kCellsPerChunk * sizeof(Cell);
     }
     ++rowCount_;
     for (int column = 0; column < columns_.size(); ++column) {
@@ -126,6 +127,7 @@ void RowSet::storeBytes(int column, Kind kind, QByteArrayView bytes) {
         const std::size_t blockSize = qMax(size, kTextBlockSize);
         textBlocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
         textBlockSizes_.push_back(blockSize);
+        bytesHeld_ += blockSize;
         textUsedInLastBlock_ = 0;
     }
     if (size > 0) {
@@ -208,14 +210,6 @@ QVariant RowSet::valuePrefix(qsizetype row, int column, qsizetype maxBytes, bool
         --end;
     }
     return QVariant(QString::fromUtf8(bytes.first(end)));
-}
-
-std::size_t RowSet::memoryUsage() const {
-    std::size_t bytes = cellChunks_.size() * kCellsPerChunk * sizeof(Cell);
-    for (const std::size_t size : textBlockSizes_) {
-        bytes += size;
-    }
-    return bytes;
 }
 
 }  // namespace tabrix::db

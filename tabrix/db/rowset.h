@@ -34,7 +34,7 @@ public:
     // set: what a grid cell shows of a long value, without reading the rest of it.
     QVariant valuePrefix(qsizetype row, int column, qsizetype maxBytes, bool* cut) const;
     // Approximate bytes held by the stored rows.
-    std::size_t memoryUsage() const;
+    std::size_t memoryUsage() const { return bytesHeld_; }
 
     // Filling: startRow() opens a row whose cells are NULL until set.
     void startRow();
@@ -96,6 +96,7 @@ private:
     std::vector<std::unique_ptr<char[]>> textBlocks_;
     std::vector<std::size_t> textBlockSizes_;
     std::size_t textUsedInLastBlock_ = 0;
+    std::size_t bytesHeld_ = 0;
 };
 
 }  // namespace tabrix::db

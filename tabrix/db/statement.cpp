@@ -161,6 +161,12 @@ std::shared_ptr<RowSet> Statement::fetchAll(const FetchOptions& options) {
             rows->rowCount() % options.progressInterval == 0) {
             options.progress(rows->rowCount());
         }
+        if (options.memoryBudget > 0 && rows->memoryUsage() > options.memoryBudget) {
+            // Memory runs out before the rows do: keep what was read and say so.
+            notice_ = memoryStopNotice(rows->rowCount(), options.memoryBudget);
+            SQLFreeStmt(handle_.get(), SQL_CLOSE);
+            break;
+        }
     }
     return rows;
 }

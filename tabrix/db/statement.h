@@ -29,7 +29,10 @@ public:
     bool catalogTables();
     bool hasColumns();
     Columns describeColumns();
+    // The rows of the current result; those read so far, with notice() set, when they would
+    // take more than the options' memory budget.
     std::shared_ptr<RowSet> fetchAll(const FetchOptions& options);
+    const QString& notice() const { return notice_; }
     qint64 rowsAffected();
     // Steps to the next result; false when there is none or it failed (see error()).
     bool nextResult();
@@ -47,6 +50,7 @@ private:
     detail::ParameterBuffers parameters_;
     detail::OdbcHandle handle_;
     DbError error_;
+    QString notice_;
 };
 
 }  // namespace tabrix::db

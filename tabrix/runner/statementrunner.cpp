@@ -67,6 +67,11 @@ bool StatementRunner::run(const QString& Querystring, bool definitionLines) {
     gridShowsLines_ = definitionLines;
     view_.showRows(state_.rsGrid, Querystring);
     state_.sGridQuery = Querystring;
+    if (!result.notice.isEmpty()) {
+        // The rows read are shown; the status bar says that there were more.
+        lastNotice_ = result.notice;
+        services_.ShowStatus(result.notice);
+    }
     return true;
 }
 
@@ -86,6 +91,7 @@ void StatementRunner::cdExecQry_Click() {
     const QString runText = selected.isEmpty() ? pane.text() : selected;
     int succeeded = 0;
     services_.ShowStatus(QStringLiteral(" "));
+    lastNotice_.clear();
     qsizetype caret = 0;
     // The table list shows what a CREATE, DROP or ALTER of the pane left, failed run or not.
     bool schemaChanged = false;
@@ -116,7 +122,9 @@ void StatementRunner::cdExecQry_Click() {
     if (pane.selLength() > 0) {
         pane.setSelStart(caret);
     }
-    services_.ShowStatus(successStatus(succeeded));
+    services_.ShowStatus(lastNotice_.isEmpty()
+                             ? successStatus(succeeded)
+                             : successStatus(succeeded) + QStringLiteral("; ") + lastNotice_);
 }
 
 void StatementRunner::focusOutputPane() {

@@ -48,6 +48,7 @@ private:
     const browser::StatementBuilders& builders_;
     bool lastRunStopped_ = false;  // the last RunAQuery was stopped by the user
     bool gridShowsLines_ = false;  // the grid shows a definition a line a row
+    QString lastNotice_;           // why the pane run's rows were cut short, if they were
 };
 
 }  // namespace tabrix::runner
