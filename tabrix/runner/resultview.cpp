@@ -3,11 +3,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <numeric>
 #include <vector>
 
 #include "db/rowset.h"
+#include "panetools/textfile.h"
 #include "platform/prompts.h"
 #include "runner/celltext.h"
+#include "runner/gridcsv.h"
 #include "ui_frmmain.h"
 #include "window/windowservices.h"
 #include "window/windowstate.h"
@@ -152,6 +156,40 @@ void ResultView::chkSelAll_Click() {
         return;
     }
     ui_.dg_Main->selectAll();
+}
+
+void ResultView::cdSaveGrid_Click() {
+    if (!state_.rsGrid) {
+        services_.ShowStatus(noRowSetStatus());
+        return;
+    }
+    QList<int> rows = selectedRows();
+    std::sort(rows.begin(), rows.end());
+    const bool selection = !rows.isEmpty();
+    if (!selection) {
+        rows.resize(model_.rowCount());
+        std::iota(rows.begin(), rows.end(), 0);
+    }
+    platform::FileDialogOptions options;
+    options.title =
+        selection ? QStringLiteral("Save the selected rows") : QStringLiteral("Save the grid");
+    options.defaultExtension = QStringLiteral("csv");
+    options.filters = {QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")};
+    options.fileName = lastCsvFile_;
+    const auto chosen = services_.prompts().saveFile(options);
+    if (!chosen || chosen->isEmpty()) {
+        return;
+    }
+    lastCsvFile_ = *chosen;
+    const auto failure = panetools::ReplaceFileContent(
+        *chosen, [&](QIODevice& device) { return writeGridCsv(device, model_, rows); });
+    if (failure) {
+        services_.prompts().message(panetools::fileNotWrittenMessage(*chosen, *failure), {},
+                                    platform::MessageIcon::Critical);
+        return;
+    }
+    services_.ShowStatus(QString::number(rows.size()) + QStringLiteral(" Rows saved to ") +
+                         *chosen);
 }
 
 void ResultView::opDG_Click() {

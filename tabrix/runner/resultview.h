@@ -35,6 +35,8 @@ public:
     // A double-click on a cell, or Shift+F4 on the current one, shows its whole value.
     void dg_Main_DblClick(const QModelIndex& index);
     void chkSelAll_Click();
+    // Saves the rows the grid shows, or the selected ones, in grid order, as a CSV file.
+    void cdSaveGrid_Click();
     void opDG_Click();
     void opFlex_Click();
     void FlexMain_Click(int row, int column);
@@ -49,6 +51,7 @@ private:
     Ui::frmMain& ui_;
     window::WindowServices& services_;
     RowSetModel model_;
+    QString lastCsvFile_;
 };
 
 // What the caption above the grids says while the flex grid is in front.

@@ -236,6 +236,8 @@ void frmMain::wireRunner() {
     connect(ui_->dg_Main, &QTableView::doubleClicked, resultView_.get(),
             &ResultView::dg_Main_DblClick);
     connect(ui_->chkSelAll, &QCheckBox::clicked, resultView_.get(), &ResultView::chkSelAll_Click);
+    connect(ui_->cdSaveGrid, &QPushButton::clicked, resultView_.get(),
+            &ResultView::cdSaveGrid_Click);
     connect(ui_->opDG, &QRadioButton::clicked, resultView_.get(), &ResultView::opDG_Click);
     connect(ui_->opFlex, &QRadioButton::clicked, resultView_.get(), &ResultView::opFlex_Click);
     connect(ui_->FlexMain, &QTableWidget::cellClicked, resultView_.get(),
