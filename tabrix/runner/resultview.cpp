@@ -23,8 +23,9 @@ namespace {
 constexpr int kDataViewTab = 2;
 // A long text column would otherwise push the others out of sight.
 constexpr int kWidestColumn = 320;
-// Rows that columns are sized from, at most, when the grid's height cannot tell yet.
-constexpr int kSizedRows = 60;
+// Rows that columns are sized from: those in sight, within these bounds.
+constexpr int kFewestSizedRows = 40;
+constexpr int kMostSizedRows = 200;
 
 }  // namespace
 
@@ -82,12 +83,16 @@ void ResultView::sizeColumns() {
     // out every value, however many and however long.
     QTableView* grid = ui_.dg_Main;
     const int rowHeight = qMax(1, grid->verticalHeader()->defaultSectionSize());
+    // A grid shown again just now may not know its height yet: a screenful at least.
     const int rowsInSight =
-        qMin(model_.rowCount(), qBound(1, grid->viewport()->height() / rowHeight + 1, kSizedRows));
+        qMin(model_.rowCount(),
+             qBound(kFewestSizedRows, grid->viewport()->height() / rowHeight + 1, kMostSizedRows));
+    const int gridLine = grid->showGrid() ? 1 : 0;
     for (int column = 0; column < model_.columnCount(); ++column) {
         int width = grid->horizontalHeader()->sectionSizeHint(column);
         for (int row = 0; row < rowsInSight; ++row) {
-            width = qMax(width, grid->sizeHintForIndex(model_.index(row, column)).width());
+            width =
+                qMax(width, grid->sizeHintForIndex(model_.index(row, column)).width() + gridLine);
         }
         grid->setColumnWidth(column, qMin(width, kWidestColumn));
     }
