@@ -1,5 +1,6 @@
 #include "shell/frmmain.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -141,6 +142,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     connect(ui_->chKeepColor, &QCheckBox::toggled, this, &frmMain::chKeepColor_Click);
     connect(ui_->cdExit, &QPushButton::clicked, this, &QWidget::close);
     qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &frmMain::keepFocusOnThePage);
 }
 
 frmMain::~frmMain() {
@@ -359,6 +361,43 @@ void frmMain::ShowProgress(const QString& sMsg) {
 
 QString frmMain::statusMessage() const {
     return status_->panelText(3);
+}
+
+void frmMain::keepFocusOnThePage(QWidget* old, QWidget* now) {
+    // A focused control that is hidden (its tab page left, its grid switched) or disabled
+    // hands the focus down the focus chain, which leads out of the tab pages, into the Table
+    // box with its text selected: the next key would replace the table name. The focus goes
+    // to the page in front instead, once the switch is over.
+    if (old == nullptr || now == nullptr || now->window() != this ||
+        (old->isVisible() && old->isEnabled()) || ui_->SSTab1->isAncestorOf(now)) {
+        return;
+    }
+    QMetaObject::invokeMethod(this, &frmMain::focusCurrentPage, Qt::QueuedConnection);
+}
+
+void frmMain::focusCurrentPage() {
+    QWidget* page = ui_->SSTab1->currentWidget();
+    const auto takesFocus = [](const QWidget* widget) {
+        return widget != nullptr && widget->isVisible() && widget->isEnabled() &&
+               (widget->focusPolicy() & Qt::TabFocus) != 0;
+    };
+    QWidget* target = page->focusWidget();
+    if (!takesFocus(target)) {
+        target = nullptr;
+        // The grid in front, or else the first control of the page.
+        for (QWidget* widget : page->findChildren<QWidget*>()) {
+            if (takesFocus(widget) &&
+                (target == nullptr || qobject_cast<QAbstractItemView*>(widget) != nullptr)) {
+                target = widget;
+                if (qobject_cast<QAbstractItemView*>(widget) != nullptr) {
+                    break;
+                }
+            }
+        }
+    }
+    if (target != nullptr) {
+        target->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void frmMain::clearStatusOnCommands() {

@@ -115,6 +115,8 @@ private:
     void chRunatStart_Click();
     void chKeepColor_Click();
     void clearStatusOnCommands();
+    void keepFocusOnThePage(QWidget* old, QWidget* now);
+    void focusCurrentPage();
     void rebuildTableListSoon();
 
     std::unique_ptr<Ui::frmMain> ui_;

@@ -205,6 +205,9 @@ private slots:
                                << "dg_Main" << kDataViewTab;
         QTest::newRow("import") << "import"
                                 << "cdDtProcess" << kDataTransferTab;
+        // The grid that had the focus is hidden by the import's list of refused lines.
+        QTest::newRow("rows, an import, then the Data View tab") << "import, then Data View"
+                                                                 << "FlexMain" << kDataViewTab;
     }
     void putsTheFocusWhereTheResultIs() {
         QFETCH(QString, command);
@@ -218,7 +221,13 @@ private slots:
         harness->clickTable(QStringLiteral("Cust"));
         if (command == QLatin1String("Defn.")) {
             QTest::mouseClick(ui.cdObjDefn, Qt::LeftButton);
-        } else if (command == QLatin1String("import")) {
+        } else if (command.startsWith(QLatin1String("import"))) {
+            if (command.endsWith(QLatin1String("Data View"))) {
+                platform::TextPane(ui.txOut).setText(QStringLiteral("select Name from Cust"));
+                ui.txOut->setFocus();
+                QTest::keyClick(ui.txOut, Qt::Key_F5);
+                QCOMPARE(QApplication::focusWidget(), ui.dg_Main);
+            }
             QTemporaryDir folder;
             const QString path = folder.filePath(QStringLiteral("in.csv"));
             QFile file(path);
@@ -228,6 +237,10 @@ private slots:
             ui.TxDtSource->setText(path);
             ui.SSTab1->setCurrentIndex(kDataTransferTab);
             QTest::mouseClick(ui.cdDtProcess, Qt::LeftButton);
+            if (command.endsWith(QLatin1String("Data View"))) {
+                ui.SSTab1->setCurrentIndex(kDataViewTab);
+                QCoreApplication::processEvents();
+            }
         } else {
             platform::TextPane(ui.txOut).setText(command);
             ui.txOut->setFocus();
