@@ -36,8 +36,12 @@ SchemaBrowser::SchemaBrowser(window::WindowState& state, Ui::frmMain& ui,
     : QObject(parent), state_(state), ui_(ui), services_(services) {}
 
 IdentifierStyle SchemaBrowser::identifierStyle() const {
-    return browser::identifierStyle(state_.giDbKind,
-                                    state_.cnMain ? state_.cnMain->dbmsName() : QString());
+    return browser::identifierStyle(state_.giDbKind, state_.dialect.dbmsName,
+                                    state_.dialect.identifierQuote);
+}
+
+db::Dbms SchemaBrowser::dbms() const {
+    return db::dbmsOf(state_.giDbKind, state_.dialect.dbmsName);
 }
 
 QString SchemaBrowser::columnsFailure() const {
@@ -57,7 +61,7 @@ QString SchemaBrowser::tableSql(const QString& table) const {
     if (table == currentTableName()) {
         return currentTableSql();
     }
-    return sqlName(table, identifierStyle());
+    return typedNameSql(table, identifierStyle());
 }
 
 CatalogEntry SchemaBrowser::tableEntry(int row) const {
@@ -126,8 +130,8 @@ void SchemaBrowser::fillTableList() {
             result.error = db::busyError();
         }
         if (result.ok() && result.hasRows()) {
-            entries = standardCatalogue(*result.rows, objectType, state_.cnMain->defaultSchema(),
-                                        identifierStyle());
+            entries = standardCatalogue(*result.rows, objectType, connection.currentCatalog(),
+                                        connection.defaultSchema(), identifierStyle());
         } else {
             error = result.error;
         }

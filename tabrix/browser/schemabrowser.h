@@ -4,6 +4,7 @@
 
 #include "browser/catalog.h"
 #include "browser/identifiers.h"
+#include "db/dbms.h"
 #include "window/windowparts.h"
 
 namespace tabrix::db {
@@ -42,7 +43,9 @@ public:
     // were.
     QString columnsFailure() const;
 
+    // How the connected database quotes names, and which DBMS it is.
     IdentifierStyle identifierStyle() const;
+    db::Dbms dbms() const;
     // The current table's name as the list shows it, and as statements write it.
     QString currentTableName() const;
     QString currentTableSql() const;

@@ -194,6 +194,20 @@ QVariant RowSet::value(qsizetype row, int column) const {
     return {};
 }
 
+QVariant RowSet::exactValue(qsizetype row, int column) const {
+    const Cell& c = cell(row, column);
+    return c.kind == Kind::Decimal ? QVariant(QString::fromLatin1(bytesOf(c))) : value(row, column);
+}
+
+bool RowSet::textUtf8(qsizetype row, int column, QByteArrayView* text) const {
+    const Cell& c = cell(row, column);
+    if (c.kind != Kind::Text) {
+        return false;
+    }
+    *text = bytesOf(c);
+    return true;
+}
+
 QVariant RowSet::valuePrefix(qsizetype row, int column, qsizetype maxBytes, bool* cut) const {
     const Cell& c = cell(row, column);
     *cut = (c.kind == Kind::Text || c.kind == Kind::Bytes) && c.length > maxBytes;

@@ -40,6 +40,10 @@ QVariant RowSetModel::value(int gridRow, int column) const {
     return holds(gridRow, column) ? rows_->value(rowSetRow(gridRow), column) : QVariant();
 }
 
+QVariant RowSetModel::exactValue(int gridRow, int column) const {
+    return holds(gridRow, column) ? rows_->exactValue(rowSetRow(gridRow), column) : QVariant();
+}
+
 bool RowSetModel::isNull(int gridRow, int column) const {
     return !holds(gridRow, column) || rows_->isNull(rowSetRow(gridRow), column);
 }

@@ -32,6 +32,8 @@ public:
     // The value at a grid row and column: typed, an invalid QVariant for NULL (and for a cell
     // the grid does not have).
     QVariant value(int gridRow, int column) const;
+    // The value as written out to a database: a decimal keeps its exact digits.
+    QVariant exactValue(int gridRow, int column) const;
     bool isNull(int gridRow, int column) const;
     // What the cell shows: the value's text, a long one cut after kShownChars characters
     // with "…".

@@ -218,49 +218,27 @@ bool changesSchema(const QString& statement) {
            word == QLatin1String("ALTER") || word == QLatin1String("RENAME");
 }
 
-Dbms dbmsOf(int kind, const QString& dbmsName) {
-    if (kind == 0) {
-        return Dbms::Access;
-    }
-    if (kind == 2) {
-        return Dbms::SqlServer;
-    }
-    if (dbmsName.contains(QLatin1String("SQLite"), Qt::CaseInsensitive)) {
-        return Dbms::Sqlite;
-    }
-    if (dbmsName.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) {
-        return Dbms::Postgres;
-    }
-    return Dbms::Other;
-}
-
 QString sqlText(const QString& text) {
     QString escaped = text;
     escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
 
-QString quotedObjectName(const browser::CatalogEntry& entry, Dbms dbms) {
-    if (entry.qualified) {
-        return entry.name;
-    }
-    QString escaped = entry.name;
-    if (dbms == Dbms::Access || dbms == Dbms::SqlServer) {
-        escaped.replace(QLatin1Char(']'), QStringLiteral("]]"));
-        return QLatin1Char('[') + escaped + QLatin1Char(']');
-    }
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
+QString quotedObjectName(const browser::CatalogEntry& entry,
+                         const browser::IdentifierStyle& style) {
+    return entry.qualified ? entry.name : browser::quotedName(entry.name, style);
 }
 
-QString dropObjectStatement(const browser::CatalogEntry& entry, Dbms dbms) {
+QString dropObjectStatement(const browser::CatalogEntry& entry, Dbms dbms,
+                            const browser::IdentifierStyle& style) {
     const bool view = entry.type == browser::kTypeView && dbms != Dbms::Access;
     return (view ? QStringLiteral("Drop View ") : QStringLiteral("Drop Table ")) +
-           quotedObjectName(entry, dbms);
+           quotedObjectName(entry, style);
 }
 
-QString emptyTableStatement(const browser::CatalogEntry& entry, Dbms dbms) {
-    return QStringLiteral("delete from ") + quotedObjectName(entry, dbms);
+QString emptyTableStatement(const browser::CatalogEntry& entry,
+                            const browser::IdentifierStyle& style) {
+    return QStringLiteral("delete from ") + quotedObjectName(entry, style);
 }
 
 QString droppedStatus(int dropped) {
@@ -282,6 +260,7 @@ QStringList dropColumnStatements(const QString& tableSql, const QStringList& col
             return statements;
         }
         case Dbms::Postgres:
+        case Dbms::MySql:
         case Dbms::Other:
             break;
     }
@@ -301,20 +280,30 @@ bool isNumericColumnType(const QString& type) {
 }
 
 QString columnTypeFor(const QString& type, Dbms dbms) {
-    if (dbms != Dbms::Postgres) {
+    // SQLite gives a column the affinity its type name implies: "String(50)" would be a
+    // number column, which keeps '007' as 7.
+    if (dbms == Dbms::Sqlite && type == QLatin1String("String(50)")) {
+        return QStringLiteral("varchar(50)");
+    }
+    if (dbms != Dbms::Postgres && dbms != Dbms::MySql) {
         return type;
     }
+    const bool postgres = dbms == Dbms::Postgres;
+    if (type == QLatin1String("Numeric") && !postgres) {
+        // Access's Numeric is a double; MySQL's would be a decimal without a fraction.
+        return QStringLiteral("double");
+    }
     if (type == QLatin1String("Currency")) {
-        return QStringLiteral("numeric(19,4)");
+        return postgres ? QStringLiteral("numeric(19,4)") : QStringLiteral("decimal(19,4)");
     }
     if (type == QLatin1String("DateTime")) {
-        return QStringLiteral("timestamp");
+        return postgres ? QStringLiteral("timestamp") : QStringLiteral("datetime");
     }
     if (type == QLatin1String("String(50)")) {
         return QStringLiteral("varchar(50)");
     }
     if (type == QLatin1String("Long Integer")) {
-        return QStringLiteral("integer");
+        return postgres ? QStringLiteral("integer") : QStringLiteral("int");
     }
     if (type == QLatin1String("Integer")) {
         return QStringLiteral("smallint");
@@ -357,6 +346,12 @@ QString definitionStatement(const browser::CatalogEntry& entry, const QString& t
             return view ? sqliteView(entry.name) : sqliteColumns(entry.name);
         case Dbms::Postgres:
             return view ? postgresView(tableSql) : postgresColumns(tableSql);
+        case Dbms::MySql:
+            // The server finds the object as it finds it in any statement: no name is
+            // compared as text, whatever its case or the database it belongs to.
+            return (view ? QStringLiteral("Show Create View ")
+                         : QStringLiteral("Show Columns From ")) +
+                   tableSql;
         case Dbms::Other:
             break;
     }

@@ -45,7 +45,8 @@ bool ConnectionController::openDBConnection() {
     openedString_ = state_.gsConnstring;
     reportedFailure_.clear();
     // Decided on every open, so that a remembered string keeps its kind in a new run.
-    state_.giDbKind = connectionKind(providerName_, state_.cnMain->dbmsName());
+    state_.dialect = state_.cnMain->dialect();
+    state_.giDbKind = connectionKind(providerName_, state_.dialect.dbmsName);
     state_.sStmtSep = statementSeparator(state_.giDbKind);
     ui_.txDataSource->setText(dataSourceText());
     state_.bConnected = true;
@@ -134,13 +135,13 @@ std::unique_ptr<db::Connection> ConnectionController::openWithPasswordRetries() 
 void ConnectionController::reportFailure(const db::DbError& error) {
     // A database that cannot be opened is told once; asked again (at a resize, a click in the
     // object-type list), the same failure goes to the status bar.
-    const QString failure = db::DsnRegistrar::resolveRegistered(state_.gsConnstring) +
-                            QLatin1Char('\n') + error.message;
+    const QString failure =
+        db::DsnRegistrar::resolveRegistered(state_.gsConnstring) + QLatin1Char('\n') + error.text();
     if (failure == reportedFailure_) {
-        showStatus_(error.message);
+        showStatus_(error.text());
     } else {
         reportedFailure_ = failure;
-        prompts_.message(error.message,
+        prompts_.message(error.text(),
                          QString::number(error.number()) + QStringLiteral("  ") + error.source(),
                          MessageIcon::Critical);
     }

@@ -178,7 +178,7 @@ void DataTransfer::cdDtProcess_Click() {
     }
     // Counted again: the file may have changed since it was located, or been typed in.
     const LineCount count = CountLines(path);
-    DelimitedFileReader reader(path, count.encoding);
+    DelimitedFileReader reader(path);
     if (!count.ok() || !reader.open()) {
         prompts.message(unreadableFileMessage(path, count.ok() ? reader.error() : count.error) +
                             QStringLiteral("  Process Aborted."),
@@ -197,7 +197,7 @@ void DataTransfer::cdDtProcess_Click() {
         return;
     }
     // Names are quoted as the connection just opened wants them.
-    plan.columns = importColumns(names, browser_.identifierStyle());
+    plan.columns = importColumns(names, browser_.identifierStyle(), state_.dialect.backslash);
     plan.table = browser_.tableSql(table);
     // Painting between groups lets queued calls run, and any command may open a new
     // connection, closing this one: the run keeps its connection to itself.
@@ -208,7 +208,6 @@ void DataTransfer::cdDtProcess_Click() {
     {
         const RunningState running(ui_);
         platform::TextPane pane(ui_.txOut);
-        const QString encoding = encodingName(count.encoding);
         Handover handover;
         const auto showProgress = [&] {
             const QString sql = handover.takeSql();
@@ -217,8 +216,7 @@ void DataTransfer::cdDtProcess_Click() {
             }
             ui_.pb1->setValue(progressValue(handover.linesDone()));
             services_.ShowStatus(QString::number(handover.linesDone()) + QStringLiteral(" of ") +
-                                 QString::number(count.lines) +
-                                 QStringLiteral(" Lines done; the file is read as ") + encoding);
+                                 QString::number(count.lines) + QStringLiteral(" Lines done"));
         };
         // Posted to an object of this scope, so that none arrives once the run is over.
         QObject pieceTaker;
@@ -245,9 +243,8 @@ void DataTransfer::cdDtProcess_Click() {
     ui_.pb1->setValue(progressValue(outcome.lines));
     services_.ShowProgress(QString());
     const QString summary = QStringLiteral(" Lines done, ") +
-                            QString::number(outcome.refused.size()) +
-                            QStringLiteral(" refused; the file was read as ") +
-                            encodingName(count.encoding) + QLatin1Char('.');
+                            QString::number(outcome.refused.size()) + QStringLiteral(" refused; ") +
+                            encodingStatus(outcome) + QLatin1Char('.');
     const QString lines = QString::number(outcome.lines);
     // A stop the user asked for is told in the status bar, with how far into the file it got.
     services_.ShowStatus(outcome.stopped

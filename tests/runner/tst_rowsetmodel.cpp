@@ -2,6 +2,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
+#include <numeric>
+
 #include "db/adotypes.h"
 #include "rowsetbuilder.h"
 #include "runner/celltext.h"
@@ -204,6 +207,30 @@ private slots:
         // Sorting ascending again keeps the order.
         QVERIFY(model.sortByColumn(0));
         QCOMPARE(numbersInGridOrder(model), order);
+    }
+
+    // Text sorts as its case-folded text, beyond ASCII and beyond the 16-bit characters too.
+    void sortsTextAsItsCaseFoldedText() {
+        const QStringList texts = {QStringLiteral("Σa"),          QStringLiteral("σb"),
+                                   QStringLiteral("ςc"),          QStringLiteral("É"),
+                                   QStringLiteral("e"),           QStringLiteral("\U00010400x"),
+                                   QStringLiteral("\U00010428a"), QStringLiteral("z"),
+                                   QStringLiteral("Zz"),          QStringLiteral("\uFB00"),
+                                   QStringLiteral("ß"),           QStringLiteral("\uFFFD"),
+                                   QStringLiteral("😀"),           QString()};
+        QVariantList values;
+        for (const QString& text : texts) {
+            values << text;
+        }
+        QList<int> expected(texts.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&texts](int a, int b) {
+            return texts.at(a).toCaseFolded() < texts.at(b).toCaseFolded();
+        });
+        runner::RowSetModel model;
+        model.setRows(test::numberedValues(AdoType::VarWChar, values));
+        QVERIFY(model.sortByColumn(0));
+        QCOMPARE(numbersInGridOrder(model), expected);
     }
 
     void sortStartsFromTheRowSetsOwnOrderAndKeepsTheSelection() {

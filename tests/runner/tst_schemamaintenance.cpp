@@ -372,13 +372,14 @@ private slots:
                                     "\r\n**\r\nUpdate Cust set Cust_Score  = 0 "
                                  << "New Field Added"
                                  << "0,0" << 0;
-        QTest::newRow("String(50)") << "Cust"
-                                    << "Cust_Nick"
-                                    << "String(50)" << true
-                                    << "**\r\nAlter Table Cust Add Column Cust_Nick  String(50)\r\n"
-                                       "\r\n**\r\nUpdate Cust set Cust_Nick  = ' '"
-                                    << "New Field Added"
-                                    << "' ',' '" << 0;
+        QTest::newRow("String(50)")
+            << "Cust"
+            << "Cust_Nick"
+            << "String(50)" << true
+            << "**\r\nAlter Table Cust Add Column Cust_Nick  varchar(50)\r\n"
+               "\r\n**\r\nUpdate Cust set Cust_Nick  = ' '"
+            << "New Field Added"
+            << "' ',' '" << 0;
         QTest::newRow("DateTime stays NULL")
             << "Cust"
             << "Cust_Seen"

@@ -116,6 +116,28 @@ private slots:
         QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Connect"));
     }
 
+    // A driver registered without its library: the box says so in words, above the driver
+    // manager's own text, under the numbered title of a failed open.
+    void explainsADriverWhoseLibraryIsMissing() {
+        const test::ScriptedDrivers drivers(
+            QStringLiteral("[SQLite 2]\nDriver=libtabrix-absent-odbc.so\n"));
+        test::WindowHarness harness;
+        harness.state().gsConnstring =
+            QStringLiteral("Driver={SQLite 2};Database=") + fixture_->path();
+        QVERIFY(!harness.window.openDBConnection());
+        const auto messages = harness.prompts.callsOf(Kind::Message);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().text,
+                 QStringLiteral("The ODBC driver \"SQLite 2\" is registered, but its library "
+                                "libtabrix-absent-odbc.so is not installed.\r\n\r\n"
+                                "[unixODBC][Driver Manager]Can't open lib "
+                                "'libtabrix-absent-odbc.so' : file not found"));
+        QCOMPARE(messages.first().title, QStringLiteral("-2147467259  unixODBC Driver Manager"));
+        QCOMPARE(messages.first().icon, platform::MessageIcon::Critical);
+        QVERIFY(harness.prompts.callsOf(Kind::Password).isEmpty());
+        QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Connect"));
+    }
+
     void takesTheSqlServerKindFromTheProvider() {
         test::WindowHarness harness;
         harness.prompts.answerConnection(
@@ -360,21 +382,44 @@ private slots:
         QCOMPARE(shell::readRecentConnection(), tried.first().section(QLatin1Char(';'), 0, 0));
     }
 
-    // A real PostgreSQL server, when the environment names one: psqlODBC reports the missing
-    // and the wrong password as 08001, and the window must still ask for it.
-    void asksPostgresqlForThePasswordItRefused() {
-        const QString host = qEnvironmentVariable("TABRIX_PG_HOST");
-        const QString port = qEnvironmentVariable("TABRIX_PG_PORT");
-        const QString user = qEnvironmentVariable("TABRIX_PG_USER");
-        const QString password = qEnvironmentVariable("TABRIX_PG_PASSWORD");
-        if (host.isEmpty() || port.isEmpty() || user.isEmpty() || password.isEmpty()) {
-            QSKIP(
-                "no PostgreSQL server: TABRIX_PG_HOST, TABRIX_PG_PORT, TABRIX_PG_USER and "
-                "TABRIX_PG_PASSWORD are not all set");
+    // A real server, when the environment names one: psqlODBC reports the missing and the
+    // wrong password as 08001, MariaDB's driver as 28000, and the window must ask either way.
+    void asksAServerForThePasswordItRefused_data() {
+        QTest::addColumn<QString>("prefix");  // of the environment's settings
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("dbms");
+        QTest::newRow("PostgreSQL") << "TABRIX_PG_"
+                                    << "PostgreSQL Unicode"
+                                    << "postgres"
+                                    << "PostgreSQL";
+        QTest::newRow("MariaDB") << "TABRIX_MARIADB_"
+                                 << "MariaDB Unicode"
+                                 << "mysql"
+                                 << "MariaDB";
+        QTest::newRow("MariaDB, no database") << "TABRIX_MARIADB_"
+                                              << "MariaDB Unicode"
+                                              << ""
+                                              << "MariaDB";
+    }
+    void asksAServerForThePasswordItRefused() {
+        QFETCH(QString, prefix);
+        QFETCH(QString, driver);
+        QFETCH(QString, database);
+        QFETCH(QString, dbms);
+        QStringList settings;
+        for (const char* name : {"HOST", "PORT", "USER", "PASSWORD"}) {
+            settings << qEnvironmentVariable(qPrintable(prefix + QLatin1String(name)));
+            if (settings.last().isEmpty()) {
+                QSKIP(qPrintable(QStringLiteral("no %1 server: %2%3 is not set")
+                                     .arg(dbms, prefix, QLatin1String(name))));
+            }
         }
-        const QString connection = QStringLiteral("Driver={PostgreSQL Unicode};Server=") + host +
-                                   QStringLiteral(";Port=") + port +
-                                   QStringLiteral(";Database=postgres;UID=") + user;
+        const QString connection =
+            QStringLiteral("Driver={%1};Server=%2;Port=%3;").arg(driver, settings[0], settings[1]) +
+            (database.isEmpty() ? QString() : QStringLiteral("Database=%1;").arg(database)) +
+            QStringLiteral("UID=") + settings[2];
+        const QString password = settings[3];
         test::WindowHarness harness;
         harness.state().gsConnstring = connection;
         harness.prompts.answerPassword(password + QStringLiteral("-wrong"));
@@ -385,14 +430,16 @@ private slots:
         QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
         const auto asked = harness.prompts.callsOf(Kind::Password);
         QCOMPARE(asked.size(), 2);
-        QCOMPARE(asked.first().text, QStringLiteral("Enter  Password for user ") + user +
-                                         QStringLiteral(" on ") + host +
-                                         QStringLiteral(", database postgres"));
-        QCOMPARE(asked.last().text, QStringLiteral("The server refused the password for user ") +
-                                        user + QStringLiteral(" on ") + host +
+        // The prompts name the login, and say when the password was refused.
+        const QString who =
+            QStringLiteral(" for user ") + settings[2] + QStringLiteral(" on ") + settings[0];
+        QCOMPARE(asked.first().text,
+                 QStringLiteral("Enter  Password") + who +
+                     (database.isEmpty() ? QString() : QStringLiteral(", database ") + database));
+        QCOMPARE(asked.last().text, QStringLiteral("The server refused the password") + who +
                                         QStringLiteral(": try again"));
         QVERIFY(harness.state().bConnected);
-        QCOMPARE(harness.state().cnMain->dbmsName(), QStringLiteral("PostgreSQL"));
+        QCOMPARE(harness.state().cnMain->dbmsName(), dbms);
         harness.window.close();
         QCOMPARE(shell::readRecentConnection(), connection);
     }
@@ -407,7 +454,7 @@ private slots:
         QTest::newRow("cancelled dialog") << QString() << 1 << none;
         QTest::newRow("bad remembered string")
             << QStringLiteral("Driver={No Such Driver};Database=x") << 0
-            << "[unixODBC][Driver Manager]Can't open lib 'No Such Driver'";
+            << "No ODBC driver named \"No Such Driver\" is installed.";
         QTest::newRow("damaged file") << QStringLiteral("damaged") << 0
                                       << "[SQLite]database disk "
                                          "image is malformed";

@@ -10,6 +10,7 @@
 #include "platform/textpane.h"
 #include "runner/statementcaption.h"
 #include "shell/statuspanels.h"
+#include "support/serverfixture.h"
 #include "support/sqlitefixture.h"
 #include "support/testregistry.h"
 #include "support/windowharness.h"
@@ -324,20 +325,28 @@ private slots:
                  QStringLiteral("1a 2b 3c"));
     }
 
-    void readsUtf8ElseWindows1252_data() {
+    void readsEachLineAsUtf8ElseWindows1252_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("encoding");
-        QTest::newRow("UTF-8") << QByteArray("1,M\xC3\xBCller,\xE2\x82\xAC\r\n") << "UTF-8";
-        QTest::newRow("Latin-1") << QByteArray("1,M\xFCller,\x80\r\n") << "Windows-1252";
+        QTest::addColumn<QString>("said");
+        QTest::newRow("UTF-8") << QByteArray("1,M\xC3\xBCller,\xE2\x82\xAC\r\n")
+                               << "the file was read as UTF-8.";
+        QTest::newRow("Latin-1") << QByteArray("1,M\xFCller,\x80\r\n")
+                                 << "line 1 was not UTF-8 and was read as Windows-1252.";
+        QTest::newRow("UTF-8 but one line")
+            << QByteArray(
+                   "1,M\xC3\xBCller,\xE2\x82\xAC\r\n2,M\xFCller,\x80\r\n"
+                   "3,M\xC3\xBCller,\xE2\x82\xAC\r\n4,M\xFCller,\x80\r\n")
+            << "lines 2 and 4 were not UTF-8 and were read as Windows-1252.";
     }
-    void readsUtf8ElseWindows1252() {
+    void readsEachLineAsUtf8ElseWindows1252() {
         QFETCH(QByteArray, bytes);
-        QFETCH(QString, encoding);
+        QFETCH(QString, said);
         process(QStringLiteral("people"), {"id", "name", "city"}, fileOf(bytes), false, true);
-        QCOMPARE(query(QStringLiteral("SELECT name || ' ' || city FROM people;")),
-                 QStringLiteral("Müller €"));
+        QCOMPARE(
+            query(QStringLiteral("SELECT group_concat(name || ' ' || city, '|') FROM people;")),
+            QStringList(bytes.count('\n'), QStringLiteral("Müller €")).join(QLatin1Char('|')));
         const QString status = harness_->window.statusPanels().panelText(3);
-        QVERIFY2(status.contains(QStringLiteral("read as ") + encoding), qPrintable(status));
+        QVERIFY2(status.endsWith(said), qPrintable(status));
     }
 
     void refusesALineWithANulCharacter() {
@@ -357,6 +366,54 @@ private slots:
         QCOMPARE(messages(), QStringList{"Process Complete! Total Lines: 1 Error: 0"});
         QCOMPARE(query(QStringLiteral("SELECT * FROM \"Order Lines\";")),
                  QStringLiteral("5|hello"));
+    }
+
+    // Into a server's table whose names need quoting, values with backslashes, quotes, line
+    // breaks and emoji arrive as the file holds them, as the server's own client reads them.
+    void importsIntoAServer_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("values");  // each row's values in hex, by the client
+        QTest::newRow("PostgreSQL")
+            << "PostgreSQL"
+            << "CREATE TABLE \"it's \"\"odd\"\" `t`\" (id integer, \"first name\" text,"
+               " \"it's\" text, \"Zoë\" text);"
+            << "SELECT id || '|' || encode(convert_to(\"first name\", 'UTF8'), 'hex') || '|' ||"
+               " encode(convert_to(\"it's\", 'UTF8'), 'hex') || '|' ||"
+               " encode(convert_to(\"Zoë\", 'UTF8'), 'hex') FROM \"it's \"\"odd\"\" `t`\""
+               " ORDER BY id";
+        QTest::newRow("MariaDB") << "MariaDB"
+                                 << "CREATE TABLE `it's \"odd\" ``t``` (id int, `first name` text,"
+                                    " `it's` text, `Zoë` text);"
+                                 << "SELECT concat_ws('|', id, lower(hex(`first name`)),"
+                                    " lower(hex(`it's`)), lower(hex(`Zoë`)))"
+                                    " FROM `it's \"odd\" ``t``` ORDER BY id";
+    }
+    void importsIntoAServer() {
+        QFETCH(QString, server);
+        QFETCH(QString, schema);
+        QFETCH(QString, values);
+        const auto database = test::serverFixture(server, schema);
+        if (!database->isAvailable()) {
+            QSKIP(qPrintable(database->unavailableReason()));
+        }
+        QVERIFY(database->isValid());
+        harness_ = test::WindowHarness::loadedOn(database->connectionString());
+        process(QStringLiteral("it's \"odd\" `t`"), {"id_pkid", "first name", "it's", "Zoë"},
+                fileOf(" x ,C:\\new,O'Neil ~ 2nd line,😀 Zoë\r\n"
+                       "y,\\\\srv\\share\\,it's \"q\",**\r\n"));
+        QCOMPARE(messages(), QStringList{"Process Complete! Total Lines: 2 Error: 0"});
+        const auto hex = [](const QString& text) {
+            return QString::fromLatin1(text.toUtf8().toHex());
+        };
+        QCOMPARE(database->rows(values),
+                 QStringLiteral("1|") + hex(QStringLiteral("C:\\new")) + QLatin1Char('|') +
+                     hex(QStringLiteral("O'Neil \r\n 2nd line")) + QLatin1Char('|') +
+                     hex(QStringLiteral("😀 Zoë")) + QStringLiteral("\n2|") +
+                     hex(QStringLiteral("\\\\srv\\share\\")) + QLatin1Char('|') +
+                     hex(QStringLiteral("it's \"q\"")) + QLatin1Char('|') +
+                     hex(QStringLiteral("**")));
+        harness_.reset();
     }
 
     // The run ends after the group in hand; what was written stays written.
