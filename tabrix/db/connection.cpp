@@ -54,6 +54,11 @@ Result collect(Statement& statement, const FetchOptions& options) {
             if (!options.fetchRows) {
                 return result;
             }
+            if (!statement.notice().isEmpty()) {
+                // The cursor is closed: the results after it are not read either.
+                result.notice = statement.notice();
+                break;
+            }
         } else if (statement.error().isError()) {
             break;
         } else if (result.rowsAffected < 0) {

@@ -225,6 +225,9 @@ Statement::BlockRead Statement::readInBlocks(RowSet& rows, const FetchOptions& o
             nextProgress =
                 (rows.rowCount() / options.progressInterval + 1) * options.progressInterval;
         }
+        if (overBudget(rows, options)) {
+            return BlockRead::Done;
+        }
     }
 }
 
@@ -256,7 +259,20 @@ bool Statement::readByRows(RowSet& rows, const FetchOptions& options,
             rows.rowCount() % options.progressInterval == 0) {
             options.progress(rows.rowCount());
         }
+        if (overBudget(rows, options)) {
+            return true;
+        }
     }
+}
+
+bool Statement::overBudget(const RowSet& rows, const FetchOptions& options) {
+    if (options.memoryBudget == 0 || rows.memoryUsage() <= options.memoryBudget) {
+        return false;
+    }
+    // Memory runs out before the rows do: keep what was read and say so.
+    notice_ = memoryStopNotice(rows.rowCount(), options.memoryBudget);
+    SQLFreeStmt(handle_.get(), SQL_CLOSE);
+    return true;
 }
 
 void Statement::markStopped() {

@@ -39,7 +39,10 @@ public:
     // a query rewritten to return some columns as text keeps the columns of the query as
     // written.
     void readNextResultAs(Columns columns) { nextResultColumns_ = std::move(columns); }
+    // The rows of the current result; those read so far, with notice() set, when they would
+    // take more than the options' memory budget.
     std::shared_ptr<RowSet> fetchAll(const FetchOptions& options);
+    const QString& notice() const { return notice_; }
     qint64 rowsAffected();
     // Steps to the next result; false when there is none or it failed (see error()).
     bool nextResult();
@@ -51,6 +54,8 @@ private:
     enum class BlockRead { Done, Failed, NotReady, CutValue };
     BlockRead readInBlocks(RowSet& rows, const FetchOptions& options, bool readsValuesOfABlock);
     bool readByRows(RowSet& rows, const FetchOptions& options, SQLUINTEGER getDataExtensions);
+    // True, with the cursor closed and notice() set, once the rows take more than the budget.
+    bool overBudget(const RowSet& rows, const FetchOptions& options);
     bool fetchWithCanceller(Canceller* canceller, const std::function<SQLRETURN()>& fetch,
                             SQLRETURN* rc);
     bool check(SQLRETURN rc);
@@ -67,6 +72,7 @@ private:
     QString sql_;
     bool prepared_ = false;
     int resultsRead_ = 0;
+    QString notice_;
 };
 
 }  // namespace tabrix::db

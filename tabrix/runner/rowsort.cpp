@@ -193,9 +193,7 @@ bool keyLess(const SortKey& a, const SortKey& b, const TextKeys& texts) {
     return false;
 }
 
-}  // namespace
-
-std::vector<int> ascendingRows(const db::RowSet& rows, int column) {
+std::vector<int> sortedRows(const db::RowSet& rows, int column, bool descending) {
     if (column < 0 || column >= rows.columnCount()) {
         return {};
     }
@@ -215,10 +213,22 @@ std::vector<int> ascendingRows(const db::RowSet& rows, int column) {
     }
     std::vector<int> order(static_cast<std::size_t>(count));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys, &texts](int a, int b) {
-        return keyLess(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)], texts);
+    std::stable_sort(order.begin(), order.end(), [&keys, &texts, descending](int a, int b) {
+        const SortKey& first = keys[static_cast<std::size_t>(a)];
+        const SortKey& second = keys[static_cast<std::size_t>(b)];
+        return descending ? keyLess(second, first, texts) : keyLess(first, second, texts);
     });
     return order;
+}
+
+}  // namespace
+
+std::vector<int> ascendingRows(const db::RowSet& rows, int column) {
+    return sortedRows(rows, column, false);
+}
+
+std::vector<int> descendingRows(const db::RowSet& rows, int column) {
+    return sortedRows(rows, column, true);
 }
 
 }  // namespace tabrix::runner

@@ -75,6 +75,9 @@ bool SchemaMaintenance::confirmed(const QString& text, const QString& title, boo
 }
 
 void SchemaMaintenance::showError(const db::DbError& error, const QString& before) {
+    if (window::toldAsStop(services_, error)) {
+        return;
+    }
     services_.prompts().message(before + error.message, QString::number(error.number()),
                                 platform::MessageIcon::Exclamation);
 }
@@ -197,16 +200,22 @@ void SchemaMaintenance::cdDropCol_Click() {
     const QStringList statements =
         dropColumnStatements(browser_.currentTableSql(), chosenColumnsSql(), dbms());
     QStringList sent;
+    bool dropped = false;
     if (statements.size() == 1) {
-        runner_.RunAQuery(statements.first());
+        dropped = runner_.RunAQuery(statements.first());
         sent = statements;
     } else {
-        runInOneTransaction(statements, &sent);
+        dropped = runInOneTransaction(statements, &sent);
     }
     for (const QString& statement : sent) {
         appendToOutput(kCrLf + statement);
     }
+    const QString table = browser_.currentTableName();
     browser_.cdListFields_Click();
+    // Said last, so that it is what the status bar shows once the fields are listed again.
+    services_.ShowStatus(dropped ? QStringLiteral("Dropped from ") + table + QStringLiteral(": ") +
+                                       textsOf(ui_.lsSelFlds).join(QStringLiteral(", "))
+                                 : QStringLiteral("No column was dropped"));
 }
 
 void SchemaMaintenance::cdNewField_Click() {
@@ -250,9 +259,18 @@ void SchemaMaintenance::cdObjDefn_Click() {
     if (row < 0 || state_.giDbKind == 0 || !services_.openDBConnection()) {
         return;
     }
-    const QString statement =
-        definitionStatement(browser_.tableEntry(row), browser_.tableSql(row), dbms());
-    if (!statement.isEmpty()) {
+    const browser::CatalogEntry entry = browser_.tableEntry(row);
+    const QString statement = definitionStatement(entry, browser_.tableSql(row), dbms());
+    if (statement.isEmpty()) {
+        return;
+    }
+    // A catalogue gives a view's text whole, in one value: it is shown a line a row, as SQL
+    // Server's help procedure gives it. MySQL's SHOW CREATE VIEW is shown as the server tells
+    // it, with its other columns.
+    const Dbms kind = dbms();
+    if (entry.type == browser::kTypeView && kind != Dbms::SqlServer && kind != Dbms::MySql) {
+        runner_.RunDefinitionQuery(statement);
+    } else {
         runner_.RunAQuery(statement);
     }
 }

@@ -1,5 +1,13 @@
 #include "runner/schemasql.h"
 
+#include <QSet>
+#include <QStringView>
+
+#include <sqlext.h>
+
+#include "db/adotypes.h"
+#include "db/rowset.h"
+
 namespace tabrix::runner {
 
 namespace {
@@ -79,7 +87,136 @@ QString standardView(const QString& view) {
            sqlText(view);
 }
 
+// Words that begin a clause of their own line; JOIN and OUTER only where no join word before
+// them has begun the line already.
+bool beginsClause(const QString& word, const QString& previous) {
+    static const QSet<QString> kClauses = {
+        QStringLiteral("SELECT"), QStringLiteral("FROM"),   QStringLiteral("WHERE"),
+        QStringLiteral("GROUP"),  QStringLiteral("HAVING"), QStringLiteral("ORDER"),
+        QStringLiteral("UNION"),  QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"),
+        QStringLiteral("LIMIT"),  QStringLiteral("WINDOW"), QStringLiteral("JOIN"),
+        QStringLiteral("LEFT"),   QStringLiteral("RIGHT"),  QStringLiteral("INNER"),
+        QStringLiteral("FULL"),   QStringLiteral("CROSS"),  QStringLiteral("NATURAL"),
+        QStringLiteral("OUTER")};
+    static const QSet<QString> kJoinWords = {QStringLiteral("LEFT"),   QStringLiteral("RIGHT"),
+                                             QStringLiteral("INNER"),  QStringLiteral("FULL"),
+                                             QStringLiteral("CROSS"),  QStringLiteral("NATURAL"),
+                                             QStringLiteral("OUTER"),  QStringLiteral("UNION"),
+                                             QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT")};
+    return kClauses.contains(word) && !previous.isEmpty() && !kJoinWords.contains(previous);
+}
+
+QStringList brokenBeforeClauses(const QString& line) {
+    QStringList lines;
+    QString current;
+    QString previous;  // the last word outside quotes, in capitals
+    QChar closing;     // the character that ends the quote or bracket we are in
+    int depth = 0;
+    for (qsizetype i = 0; i < line.size();) {
+        const QChar ch = line.at(i);
+        if (!closing.isNull()) {
+            current += ch;
+            ++i;
+            if (ch == closing) {
+                closing = QChar();
+            }
+            continue;
+        }
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`')) {
+            closing = ch;
+        } else if (ch == QLatin1Char('[')) {
+            closing = QLatin1Char(']');
+        } else if (ch == QLatin1Char('-') && line.mid(i, 2) == QLatin1String("--")) {
+            current += line.mid(i);  // a comment runs to the end of the line
+            break;
+        } else if (ch == QLatin1Char('(')) {
+            ++depth;
+        } else if (ch == QLatin1Char(')')) {
+            depth = qMax(0, depth - 1);
+        } else if (ch.isLetter() || ch == QLatin1Char('_')) {
+            qsizetype end = i;
+            while (end < line.size() &&
+                   (line.at(end).isLetterOrNumber() || line.at(end) == QLatin1Char('_'))) {
+                ++end;
+            }
+            const QString word = line.mid(i, end - i);
+            const QString upper = word.toUpper();
+            if (depth == 0 && beginsClause(upper, previous) && !current.trimmed().isEmpty()) {
+                lines << current.trimmed();
+                current.clear();
+            }
+            current += word;
+            previous = upper;
+            i = end;
+            continue;
+        }
+        current += ch;
+        ++i;
+    }
+    if (!current.trimmed().isEmpty()) {
+        lines << current.trimmed();
+    }
+    return lines;
+}
+
 }  // namespace
+
+QStringList definitionLines(const QString& definition) {
+    QString text = definition;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    while (text.endsWith(QLatin1Char('\n'))) {
+        text.chop(1);
+    }
+    if (text.contains(QLatin1Char('\n'))) {
+        return text.split(QLatin1Char('\n'));
+    }
+    return text.isEmpty() ? QStringList() : brokenBeforeClauses(text);
+}
+
+std::shared_ptr<db::RowSet> definitionLineRows(const db::RowSet& definition) {
+    db::Column column;
+    column.name = QStringLiteral("Text");
+    column.adoType = db::AdoType::VarWChar;
+    column.sqlType = SQL_WVARCHAR;
+    auto rows = std::make_shared<db::RowSet>(db::Columns{column});
+    for (qsizetype row = 0; row < definition.rowCount(); ++row) {
+        if (definition.columnCount() == 0 || definition.isNull(row, 0)) {
+            continue;
+        }
+        for (const QString& line : definitionLines(definition.value(row, 0).toString())) {
+            rows->startRow();
+            rows->setText(0, line);
+        }
+    }
+    return rows;
+}
+
+bool changesSchema(const QString& statement) {
+    qsizetype i = 0;
+    // Blanks and comments before the first word.
+    for (;;) {
+        while (i < statement.size() && statement.at(i).isSpace()) {
+            ++i;
+        }
+        if (statement.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype end = statement.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? statement.size() : end + 1;
+        } else if (statement.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = statement.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? statement.size() : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype end = i;
+    while (end < statement.size() && statement.at(end).isLetter()) {
+        ++end;
+    }
+    const QString word = statement.mid(i, end - i).toUpper();
+    return word == QLatin1String("CREATE") || word == QLatin1String("DROP") ||
+           word == QLatin1String("ALTER") || word == QLatin1String("RENAME");
+}
 
 QString sqlText(const QString& text) {
     QString escaped = text;

@@ -3,10 +3,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 #include "browser/catalog.h"
 #include "db/dbms.h"
+
+namespace tabrix::db {
+class RowSet;
+}
 
 namespace tabrix::runner {
 
@@ -69,6 +74,18 @@ std::optional<QString> fillColumnStatement(const QString& tableSql, const QStrin
 // view, read from the DBMS's catalogue; "" on Access, which has no such catalogue. tableSql is
 // the name as statements write it.
 QString definitionStatement(const browser::CatalogEntry& entry, const QString& tableSql, Dbms dbms);
+
+// The lines of a view's definition, to show one a row as a help procedure does: the
+// definition's own lines, or for a definition written on one line, that line broken before
+// each clause (FROM, WHERE, JOIN, ORDER BY, ...) that stands outside quotes and brackets.
+QStringList definitionLines(const QString& definition);
+// The rows of a definition's statement turned into one row a line of its text, in a column
+// "Text".
+std::shared_ptr<db::RowSet> definitionLineRows(const db::RowSet& definition);
+
+// Whether a statement may change the list of tables and views: it begins, after blanks and
+// comments, with CREATE, DROP, ALTER or RENAME.
+bool changesSchema(const QString& statement);
 
 // A text as a SQL string literal.
 QString sqlText(const QString& text);

@@ -19,7 +19,7 @@ class StatementRunner : public QObject {
 
 public:
     StatementRunner(window::WindowState& state, Ui::frmMain& ui, window::WindowServices& services,
-                    ResultView& view, const browser::SchemaBrowser& browser,
+                    ResultView& view, browser::SchemaBrowser& browser,
                     const browser::StatementBuilders& builders, QObject* parent = nullptr);
 
     // Executes the statement once. Rows it returns become the grid row set, shown in dg_Main;
@@ -27,21 +27,28 @@ public:
     // statement and gives the output pane the focus. False when no connection could be had
     // or the statement failed; the user has then been told why.
     bool RunAQuery(const QString& Querystring);
+    // The same for a definition's statement: its text is shown one line a row.
+    bool RunDefinitionQuery(const QString& Querystring);
 
     void cdExecQry_Click();
     void cdDataview_Click();
     void cdRefreshData_Click();
 
 private:
+    bool run(const QString& Querystring, bool definitionLines);
     db::Result execute(const QString& sql);
+    void focusOutputPane();
     QString dataViewStatement() const;
 
     window::WindowState& state_;
     Ui::frmMain& ui_;
     window::WindowServices& services_;
     ResultView& view_;
-    const browser::SchemaBrowser& browser_;
+    browser::SchemaBrowser& browser_;
     const browser::StatementBuilders& builders_;
+    bool lastRunStopped_ = false;  // the last RunAQuery was stopped by the user
+    bool gridShowsLines_ = false;  // the grid shows a definition a line a row
+    QString lastNotice_;           // why the pane run's rows were cut short, if they were
 };
 
 }  // namespace tabrix::runner

@@ -335,6 +335,31 @@ private slots:
                                      "Overflowing:VIEW", "Stored:TABLE"}));
     }
 
+    // A result that would take more memory than the budget stops with the rows read so far
+    // and says so; the connection serves the next statement. The machine's own budget is a
+    // part of its memory.
+    void stopsReadingAtTheMemoryBudget() {
+        const QString sql = QStringLiteral(
+            "with recursive c(x) as (select 1 union all select x + 1 from c where x < 20000)"
+            " select x, printf('%.*c', 100, 'v') as t from c");
+        db::FetchOptions small;
+        small.memoryBudget = 64 * 1024;
+        const db::Result stopped = connection().execute(sql, small);
+        QVERIFY2(stopped.ok(), qPrintable(stopped.error.message));
+        const qsizetype kept = stopped.rows->rowCount();
+        QVERIFY(kept > 0 && kept < 20000);
+        QCOMPARE(stopped.notice, QStringLiteral("Stopped after ") + QString::number(kept) +
+                                     QStringLiteral(" rows: the result needs more memory than "
+                                                    "64 KB"));
+        QCOMPARE(stopped.rows->value(kept - 1, 0).toLongLong(), kept);
+        QCOMPARE(stopped.rows->value(kept - 1, 1).toString(), QString(100, QLatin1Char('v')));
+
+        const db::Result whole = connection().execute(sql);
+        QVERIFY(whole.ok() && whole.notice.isEmpty());
+        QCOMPARE(whole.rows->rowCount(), 20000);
+        QVERIFY(db::machineMemoryBudget() >= (std::size_t{64} << 20));
+    }
+
     void mapsTypesWithoutAnAdoCode() {
         QCOMPARE(db::adoTypeFromSql(SQL_INTEGER, true), db::AdoType::UnsignedInt);
         QCOMPARE(db::adoTypeFromSql(SQL_TINYINT, true), db::AdoType::UnsignedTinyInt);

@@ -385,6 +385,51 @@ private slots:
         runner::FillList(&list, {});
         QCOMPARE(list.count(), 0);
     }
+
+    void breaksAViewDefinitionIntoLines_data() {
+        QTest::addColumn<QString>("definition");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("one line, clauses outside quotes and brackets")
+            << "CREATE VIEW v AS SELECT a, \"from\" FROM t LEFT OUTER JOIN u ON t.a = u.a"
+               " WHERE b = 'x FROM y' AND c IN (SELECT c FROM w) GROUP BY a ORDER BY a DESC"
+            << QStringList{"CREATE VIEW v AS",
+                           "SELECT a, \"from\"",
+                           "FROM t",
+                           "LEFT OUTER JOIN u ON t.a = u.a",
+                           "WHERE b = 'x FROM y' AND c IN (SELECT c FROM w)",
+                           "GROUP BY a",
+                           "ORDER BY a DESC"};
+        QTest::newRow("a union and a comment")
+            << "select 1 union all select 2 -- from here on"
+            << QStringList{"select 1", "union all", "select 2 -- from here on"};
+        QTest::newRow("lines of its own are kept as they are")
+            << " SELECT a\r\n   FROM t\nWHERE b\r\n"
+            << QStringList{" SELECT a", "   FROM t", "WHERE b"};
+        QTest::newRow("empty") << "" << QStringList{};
+    }
+    void breaksAViewDefinitionIntoLines() {
+        QFETCH(QString, definition);
+        QFETCH(QStringList, lines);
+        QCOMPARE(runner::definitionLines(definition), lines);
+    }
+
+    void tellsStatementsThatChangeTheSchema_data() {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("create") << "create table t (a)" << true;
+        QTest::newRow("after blanks and comments")
+            << "\r\n  -- make it\r\n /* now */ DROP VIEW v" << true;
+        QTest::newRow("alter") << " Alter Table Cust Add Column x  Numeric" << true;
+        QTest::newRow("rename") << "RENAME TABLE a TO b" << true;
+        QTest::newRow("select") << "select * from created" << false;
+        QTest::newRow("a word that only begins so") << "createx" << false;
+        QTest::newRow("insert") << "insert into t values ('create')" << false;
+    }
+    void tellsStatementsThatChangeTheSchema() {
+        QFETCH(QString, statement);
+        QFETCH(bool, changes);
+        QCOMPARE(runner::changesSchema(statement), changes);
+    }
 };
 
 TABRIX_TEST_CLASS(TestSchemaSql)

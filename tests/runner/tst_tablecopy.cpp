@@ -279,7 +279,8 @@ private slots:
         QVERIFY2(messages.first().text.contains(message), qPrintable(messages.first().text));
         QCOMPARE(messages.first().icon, platform::MessageIcon::Exclamation);
         QCOMPARE(fileHash(target), before);
-        QCOMPARE(status(*harness), QStringLiteral("before"));
+        // Cleared by the click, and nothing written after it.
+        QCOMPARE(status(*harness), QString());
     }
 
     void doesNothingWhenTheDialogIsCancelled() {
@@ -289,7 +290,8 @@ private slots:
         harness->window.ShowStatus(QStringLiteral("before"));
         harness->ui().cdCopyTables->click();
         QVERIFY(harness->prompts.callsOf(Kind::Message).isEmpty());
-        QCOMPARE(status(*harness), QStringLiteral("before"));
+        // Cleared by the click, and nothing written after it.
+        QCOMPARE(status(*harness), QString());
     }
 };
 

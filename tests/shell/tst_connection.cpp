@@ -373,7 +373,11 @@ private slots:
         QCOMPARE(harness.state().gsConnstring, tried.last());
         const auto asked = harness.prompts.callsOf(Kind::Password);
         QCOMPARE(asked.size(), 2);
-        QCOMPARE(asked.first().text, QStringLiteral("Enter  Password"));
+        // A string that came with a password was refused it already.
+        QVERIFY2(asked.first().text.startsWith(filePath ? QStringLiteral("Enter  Password")
+                                                        : QStringLiteral("The server refused")),
+                 qPrintable(asked.first().text));
+        QCOMPARE(asked.last().text, QStringLiteral("The server refused the password: try again"));
         QVERIFY(harness.prompts.callsOf(Kind::Message).isEmpty());
 
         harness.window.close();
@@ -428,7 +432,14 @@ private slots:
         QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
         const auto asked = harness.prompts.callsOf(Kind::Password);
         QCOMPARE(asked.size(), 2);
-        QCOMPARE(asked.first().text, QStringLiteral("Enter  Password"));
+        // The prompts name the login, and say when the password was refused.
+        const QString who =
+            QStringLiteral(" for user ") + settings[2] + QStringLiteral(" on ") + settings[0];
+        QCOMPARE(asked.first().text,
+                 QStringLiteral("Enter  Password") + who +
+                     (database.isEmpty() ? QString() : QStringLiteral(", database ") + database));
+        QCOMPARE(asked.last().text, QStringLiteral("The server refused the password") + who +
+                                        QStringLiteral(": try again"));
         QVERIFY(harness.state().bConnected);
         QCOMPARE(harness.state().cnMain->dbmsName(), dbms);
         harness.window.close();
@@ -438,15 +449,30 @@ private slots:
     // A start that could not connect asks once, then leaves the user alone while the window
     // is shown, resized, minimised and restored.
     void reportsAFailedStartOnce_data() {
-        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("remembered");  // "damaged": a damaged SQLite file's string
         QTest::addColumn<int>("dialogs");
-        QTest::newRow("cancelled dialog") << QString() << 1;
+        QTest::addColumn<QString>("status");
+        const QString none = QStringLiteral("No database is connected");
+        QTest::newRow("cancelled dialog") << QString() << 1 << none;
         QTest::newRow("bad remembered string")
-            << QStringLiteral("Driver={No Such Driver};Database=x") << 0;
+            << QStringLiteral("Driver={No Such Driver};Database=x") << 0
+            << "No ODBC driver named \"No Such Driver\" is installed.";
+        QTest::newRow("damaged file") << QStringLiteral("damaged") << 0
+                                      << "[SQLite]database disk "
+                                         "image is malformed";
     }
     void reportsAFailedStartOnce() {
         QFETCH(QString, remembered);
         QFETCH(int, dialogs);
+        QFETCH(QString, status);
+        test::SqliteFixture damaged(QStringLiteral("create table t (a);"));
+        if (remembered == QLatin1String("damaged")) {
+            QFile file(damaged.path());
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(100));
+            file.write(QByteArray(600, '\xde'));
+            file.close();
+            remembered = damaged.connectionString();
+        }
         shell::rememberConnection(remembered);
         test::WindowHarness harness;
         if (dialogs > 0) {
@@ -461,10 +487,17 @@ private slots:
         harness.window.showMinimized();
         harness.window.showNormal();
         QCoreApplication::processEvents();
+        if (dialogs == 0) {
+            // A click in the object-type list tells it again only in the status bar.
+            harness.ui().lstObjType->click();
+        }
         QCOMPARE(harness.prompts.callsOf(Kind::Connection).size(), dialogs);
         QCOMPARE(harness.prompts.callsOf(Kind::Message).size(), 1);
-        QVERIFY(harness.window.statusPanels().panelText(3).startsWith(
-            QStringLiteral("No database is connected")));
+        QVERIFY2(harness.window.statusPanels().panelText(3).startsWith(status),
+                 qPrintable(harness.window.statusPanels().panelText(3)));
+        if (!harness.state().bConnected) {
+            QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Connect"));
+        }
 
         // Until the user connects.
         harness.prompts.answerConnection(
@@ -590,7 +623,10 @@ private slots:
         harness.prompts.answerPassword(QString());
         QVERIFY(!harness.window.openDBConnection());
         QVERIFY(harness.prompts.callsOf(Kind::Message).isEmpty());
-        QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Dis Connect"));
+        // Nothing is connected, and the toggle says so.
+        QVERIFY(!harness.state().bConnected);
+        QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Connect"));
+        QCOMPARE(harness.ui().mnuDbConnection->text(), QStringLiteral("Connect DB"));
     }
 };
 

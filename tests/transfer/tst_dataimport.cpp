@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "platform/textpane.h"
+#include "runner/statementcaption.h"
 #include "shell/statuspanels.h"
 #include "support/serverfixture.h"
 #include "support/sqlitefixture.h"
@@ -194,6 +195,23 @@ private slots:
         QVERIFY(!ui().FlexMain->isHidden());
         QVERIFY(ui().dg_Main->isHidden());
         QCOMPARE(paneText(), QString());
+        // It reads like a report: headers, no blank first row or column, the whole reason
+        // in a tool tip, and above it a caption of its own.
+        QTableWidget* list = ui().FlexMain;
+        QStringList headers;
+        for (int column = 1; column < list->columnCount(); ++column) {
+            headers << list->horizontalHeaderItem(column)->text();
+        }
+        QCOMPARE(headers, (QStringList{"Record", "Line", "Reason"}));
+        QVERIFY(list->isColumnHidden(0));
+        QVERIFY(list->isRowHidden(0));
+        QCOMPARE(list->item(1, 3)->toolTip(), listColumn(3).value(0));
+        QCOMPARE(ui().dg_MainCaption->toolTip(),
+                 QStringLiteral("Lines the last import refused: 2"));
+        QVERIFY(ui().lblRecCount->isHidden());
+        ui().opDG->click();
+        QCOMPARE(ui().dg_MainCaption->toolTip(), ui().dg_MainCaption->statement());
+        QVERIFY(!ui().lblRecCount->isHidden());
     }
 
     // Every refused line is listed, whatever its shape: one field, none, or a statement with
@@ -416,11 +434,14 @@ private slots:
             QMetaObject::invokeMethod(ui().cdDtStop, &QPushButton::click, Qt::QueuedConnection);
         }
         process(QStringLiteral("people"), {"id", "name", "city"}, path);
-        QCOMPARE(messages().size(), 1);
-        const QRegularExpression box(
-            QStringLiteral("^Process Stopped! Total Lines: (\\d+) of %1 Error: 0$").arg(lines));
-        const QRegularExpressionMatch stopped = box.match(messages().constFirst());
-        QVERIFY2(stopped.hasMatch(), qPrintable(messages().constFirst()));
+        // A stop the user asked for is told in the status bar, with no box.
+        QCOMPARE(messages(), QStringList());
+        const QString status = harness_->window.statusPanels().panelText(3);
+        const QRegularExpression told(
+            QStringLiteral("^Stopped after \\d+\\.\\d s: (\\d+) of %1 Lines done, 0 refused;")
+                .arg(lines));
+        const QRegularExpressionMatch stopped = told.match(status);
+        QVERIFY2(stopped.hasMatch(), qPrintable(status));
         const qint64 done = stopped.captured(1).toLongLong();
         QVERIFY(done > 0 && done < lines);
         QCOMPARE(done % group, 0);
