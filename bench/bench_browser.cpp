@@ -13,6 +13,7 @@
 
 #include "benchsupport.h"
 #include "browser/schemabrowser.h"
+#include "shell/connectioncontroller.h"
 #include "shell/frmmain.h"
 #include "silentprompts.h"
 #include "ui_frmmain.h"
@@ -84,9 +85,16 @@ void listServerFields() {
         window.schemaBrowser().cdListFields_Click();
     });
     std::printf(
-        "PostgreSQL, %d rows: field list %.3f s (target < 0.050 s), %.1f MB more "
-        "memory at most\n",
+        "PostgreSQL, %d rows: table click (field list on the open connection) %.4f s "
+        "(target <= 0.010 s), %.1f MB more memory at most\n",
         kServerRows, seconds, (bench::peakResidentBytes() - residentBefore) / 1e6);
+    // What a click cost when every command opened its own connection.
+    const double reopening = bestSeconds([&] {
+        window.connection().CloseConnection();
+        ui.lsTable->setCurrentItem(big.first(), QItemSelectionModel::ClearAndSelect);
+        window.schemaBrowser().cdListFields_Click();
+    });
+    std::printf("the same click with a new connection: %.4f s\n", reopening);
 }
 
 }  // namespace

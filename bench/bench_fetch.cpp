@@ -6,10 +6,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "benchsupport.h"
 #include "db/connection.h"
+#include "minimalreader.h"
 
 using namespace tabrix;
 
@@ -49,11 +51,17 @@ bool readLongValue(const QString& folder) {
     return true;
 }
 
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+    constexpr int kRuns = 5;
     const bench::WideRows table(rows);
     const QString& connectionString = table.connectionString;
     const QString& sql = table.sql;
@@ -65,22 +73,49 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open: %s\n", qPrintable(error.message));
         return 1;
     }
-    const qint64 residentBefore = bench::residentBytes();
-    QElapsedTimer timer;
-    timer.start();
-    const db::Result result = connection->execute(sql);
-    const double ourSeconds = timer.nsecsElapsed() / 1e9;
-    const qint64 peakGrowth = bench::peakResidentBytes() - residentBefore;
-    if (!result.ok() || result.rows->rowCount() != rows) {
-        std::fprintf(stderr, "fetch failed: %s\n", qPrintable(result.error.message));
-        return 1;
+    std::printf("load average before: %.2f\n", bench::loadAverage());
+    // Runs alternate, so that a busy moment of the machine falls on all three alike.
+    QList<double> ours, oursProcessor, minimal, minimalProcessor, isql, isqlProcessor;
+    qint64 peakGrowth = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        {
+            const qint64 residentBefore = bench::residentBytes();
+            const double processorBefore = bench::processorSeconds();
+            QElapsedTimer timer;
+            timer.start();
+            const db::Result result = connection->execute(sql);
+            ours << timer.nsecsElapsed() / 1e9;
+            oursProcessor << bench::processorSeconds() - processorBefore;
+            // The peak of the process is its peak so far: only the first run tells the rows'.
+            if (run == 0) {
+                peakGrowth = bench::peakResidentBytes() - residentBefore;
+            }
+            if (!result.ok() || result.rows->rowCount() != rows) {
+                std::fprintf(stderr, "fetch failed: %s\n", qPrintable(result.error.message));
+                return 1;
+            }
+        }
+        const double processorBefore = bench::processorSeconds();
+        minimal << bench::minimalBlockReaderSeconds(connectionString, sql);
+        minimalProcessor << bench::processorSeconds() - processorBefore;
+        const double childBefore = bench::childProcessorSeconds();
+        isql << bench::isqlSeconds(connectionString, sql);
+        isqlProcessor << bench::childProcessorSeconds() - childBefore;
     }
-    const double isqlSeconds = bench::isqlSeconds(connectionString, sql);
 
-    std::printf("rows: %d x 5 columns, text of the rows: %.1f MB\n", rows, textBytes / 1e6);
-    std::printf("data layer: %.3f s   isql: %.3f s   ratio: %.2f (target <= 1.00)\n", ourSeconds,
-                isqlSeconds, ourSeconds / isqlSeconds);
+    std::printf("rows: %d x 5 columns, text of the rows: %.1f MB; median of %d alternating runs\n",
+                rows, textBytes / 1e6, kRuns);
+    std::printf(
+        "data layer: %.3f s (processor %.3f s)   minimal block reader: %.3f s (%.3f s)"
+        "   isql: %.3f s (%.3f s)\n",
+        median(ours), median(oursProcessor), median(minimal), median(minimalProcessor),
+        median(isql), median(isqlProcessor));
+    std::printf("ratio to the minimal reader: %.2f, processor %.2f (target <= 1.25)\n",
+                median(ours) / median(minimal), median(oursProcessor) / median(minimalProcessor));
+    std::printf("ratio to isql: %.2f, processor %.2f (target < 1.00)\n",
+                median(ours) / median(isql), median(oursProcessor) / median(isqlProcessor));
     std::printf("memory: %.1f MB peak growth = %.2f x the text (target <= 2.00)\n",
                 peakGrowth / 1e6, static_cast<double>(peakGrowth) / textBytes);
+    std::printf("load average after: %.2f\n", bench::loadAverage());
     return readLongValue(table.folder.path()) ? 0 : 1;
 }

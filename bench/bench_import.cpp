@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
     std::printf("file: %d lines x 5 fields, %.1f MB\n", lines, QFile(file).size() / 1e6);
     std::printf(
         "best of %d: Run Insert only: %.3f s   sqlite3 .import: %.3f s   rate ratio: %.2f "
-        "(aim >= 0.50, target >= 0.30)\n",
+        "(target >= 0.55)\n",
         kRounds, insert.seconds, sqlite.seconds, sqlite.seconds / insert.seconds);
     std::printf("progress shown %d times during that run\n", insert.progressShown);
     std::printf("processor time: Run Insert %.3f s   sqlite3 .import %.3f s   ratio %.2f\n",

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     }
     const double isqlSeconds = bench::isqlSeconds(connectionString, sql);
 
-    // Not a target: how long a header click on the text column "note" keeps the user waiting.
+    // How long a header click on the text column "note" keeps the user waiting.
     timer.restart();
     window.resultView().dg_Main_HeadClick(4);
     const double sortSeconds = timer.nsecsElapsed() / 1e9;
@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
                 ourSeconds, isqlSeconds, ourSeconds / isqlSeconds);
     std::printf("memory: %.1f MB peak growth = %.2f x the text (target <= 2.00)\n",
                 peakGrowth / 1e6, static_cast<double>(peakGrowth) / textBytes);
-    std::printf("header sort by the text column: %.3f s\n", sortSeconds);
+    std::printf("header sort by the text column: %.3f s (target <= 0.40)\n", sortSeconds);
+    std::printf("load average: %.2f\n", bench::loadAverage());
     return 0;
 }

@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cstdlib>
+
+#include <sys/resource.h>
+
 namespace tabrix::bench {
 
 namespace {
@@ -128,6 +132,34 @@ bool PostgresDatabase::psql(const QString& database, const QString& sql) {
     psql.closeWriteChannel();
     psql.waitForFinished(-1);
     return psql.exitStatus() == QProcess::NormalExit && psql.exitCode() == 0;
+}
+
+namespace {
+
+double secondsOf(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+double processorSecondsOf(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
+}
+
+}  // namespace
+
+double processorSeconds() {
+    return processorSecondsOf(RUSAGE_SELF);
+}
+
+double childProcessorSeconds() {
+    return processorSecondsOf(RUSAGE_CHILDREN);
+}
+
+double loadAverage() {
+    double load = -1;
+    getloadavg(&load, 1);
+    return load;
 }
 
 qint64 residentBytes() {

@@ -44,6 +44,13 @@ private:
     QString host_, port_, user_, password_, name_, failure_;
 };
 
+// Processor time (user and system) of this process so far, and of its ended children, in
+// seconds: figures that a busy machine disturbs less than the time on the clock.
+double processorSeconds();
+double childProcessorSeconds();
+// The machine's load average over the last minute.
+double loadAverage();
+
 // Resident memory of this process now, and its peak so far, in bytes.
 qint64 residentBytes();
 qint64 peakResidentBytes();

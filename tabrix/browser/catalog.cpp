@@ -1,6 +1,7 @@
 #include "browser/catalog.h"
 
 #include <QCollator>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -54,6 +55,14 @@ bool isSystemObject(const QString& name, const QString& schema) {
            schema == QLatin1String("INFORMATION_SCHEMA") || schema == QLatin1String("sys");
 }
 
+// MySQL's and MariaDB's own databases, which a login without a database would list.
+bool isSystemDatabase(const QString& catalog) {
+    static const QStringList kDatabases = {QStringLiteral("information_schema"),
+                                           QStringLiteral("performance_schema"),
+                                           QStringLiteral("mysql"), QStringLiteral("sys")};
+    return kDatabases.contains(catalog, Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 QString filterText(const QString& objectTypeEntry) {
@@ -104,12 +113,24 @@ QList<CatalogEntry> accessCatalogue(const db::RowSet& rows, const QString& objec
 }
 
 QList<CatalogEntry> standardCatalogue(const db::RowSet& rows, const QString& objectTypeEntry,
-                                      const QString& defaultSchema, const IdentifierStyle& style) {
+                                      const QString& currentCatalog, const QString& defaultSchema,
+                                      const IdentifierStyle& style) {
     QList<CatalogEntry> entries;
     // Those of other schemas follow, by schema and name; each keeps its name unquoted to sort.
     QList<std::pair<QString, CatalogEntry>> elsewhere;
     for (qsizetype row = 0; row < rows.rowCount(); ++row) {
-        const QString schema = rows.value(row, 1).toString();
+        const QString catalog = rows.value(row, 0).toString();
+        QString schema = rows.value(row, 1).toString();
+        if (!catalog.isEmpty() && !currentCatalog.isEmpty() && catalog != currentCatalog) {
+            continue;
+        }
+        if (!catalog.isEmpty() && currentCatalog.isEmpty() && schema.isEmpty()) {
+            // No database is current: the database stands where a schema would.
+            if (isSystemDatabase(catalog)) {
+                continue;
+            }
+            schema = catalog;
+        }
         const QString name = rows.value(row, 2).toString();
         const QString tableType = rows.value(row, 3).toString();
         const int type = tableType == QLatin1String("TABLE")  ? kTypeTable

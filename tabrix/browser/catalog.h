@@ -35,10 +35,13 @@ QString standardCatalogueNote();
 // would give them, for drivers that cannot run that query.
 QList<CatalogEntry> accessCatalogue(const db::RowSet& rows, const QString& objectTypeEntry);
 // The tables and views of the driver's standard catalogue (SQLTables rows), without the
-// DBMS's own system tables, filtered by the object-type entry and sorted by name. Those of
+// DBMS's own system tables, filtered by the object-type entry and sorted by name. Only those
+// of the current catalogue (the connected database) are listed; without one (a MySQL login
+// that chose no database) every database's tables are, each with its database. Those of
 // another schema than the default one carry their schema.
 QList<CatalogEntry> standardCatalogue(const db::RowSet& rows, const QString& objectTypeEntry,
-                                      const QString& defaultSchema, const IdentifierStyle& style);
+                                      const QString& currentCatalog, const QString& defaultSchema,
+                                      const IdentifierStyle& style);
 // Catalogue rows read by the columns "Name" and "Type", in the order given; nothing when the
 // rows lack either column.
 std::optional<QList<CatalogEntry>> namedCatalogue(const db::RowSet& rows);

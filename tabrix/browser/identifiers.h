@@ -5,15 +5,31 @@
 
 namespace tabrix::browser {
 
+// How a DBMS quotes a name: "name", [name] or `name`.
+enum class NameQuotes { DoubleQuotes, Brackets, Backticks };
+
 struct IdentifierStyle {
-    bool brackets = false;      // [name] (Access, SQL Server) rather than "name"
+    NameQuotes quotes = NameQuotes::DoubleQuotes;
     bool foldsToLower = false;  // the DBMS reads unquoted names in lower case (PostgreSQL)
 };
 
-IdentifierStyle identifierStyle(int kind, const QString& dbmsName);
+// How the connection quotes names, from its kind (0 Access, 1 any other DBMS, 2 SQL Server)
+// and what its driver reports: the identifier quote character (SQL_IDENTIFIER_QUOTE_CHAR)
+// and, where the driver gives none, the DBMS's name (SQL_DBMS_NAME). Access and SQL Server
+// take brackets, MySQL and MariaDB backticks, every other DBMS double quotes.
+IdentifierStyle identifierStyle(int kind, const QString& dbmsName,
+                                const QString& identifierQuote = {});
 // A name as the statements Tabrix builds write it: unchanged when it is a plain identifier,
-// otherwise quoted in the DBMS's way with embedded quote characters doubled.
+// otherwise quoted in the DBMS's way with embedded quote characters doubled. In backticks
+// every name is quoted: MySQL reserves many more words than other DBMSes, and its own tools
+// write every name so.
 QString sqlName(const QString& name, const IdentifierStyle& style);
+// A name always quoted in the DBMS's way, embedded quote characters doubled.
+QString quotedName(const QString& name, const IdentifierStyle& style);
+// A table name as the user typed it, as statements write it: a name that already is written
+// as SQL writes names (qualified, main.Persons, or quoted, "Order Lines", [Order Lines]) is
+// used as typed; a bare name is quoted where it needs it.
+QString typedNameSql(const QString& typed, const IdentifierStyle& style);
 // A table outside the default schema, as the table list shows it and statements write it:
 // schema and name, each quoted where needed.
 QString qualifiedSqlName(const QString& schema, const QString& name, const IdentifierStyle& style);

@@ -8,6 +8,7 @@
 #include "browser/paneops.h"
 #include "db/canceller.h"
 #include "db/connection.h"
+#include "db/dsnregistrar.h"
 #include "platform/clicklist.h"
 #include "platform/prompts.h"
 #include "platform/textpane.h"
@@ -35,8 +36,17 @@ SchemaBrowser::SchemaBrowser(window::WindowState& state, Ui::frmMain& ui,
     : QObject(parent), state_(state), ui_(ui), services_(services) {}
 
 IdentifierStyle SchemaBrowser::identifierStyle() const {
-    return browser::identifierStyle(state_.giDbKind,
-                                    state_.cnMain ? state_.cnMain->dbmsName() : QString());
+    return browser::identifierStyle(state_.giDbKind, state_.dialect.dbmsName,
+                                    state_.dialect.identifierQuote);
+}
+
+db::Dbms SchemaBrowser::dbms() const {
+    return db::dbmsOf(state_.giDbKind, state_.dialect.dbmsName);
+}
+
+QString SchemaBrowser::columnsFailure() const {
+    return !unreadableTable_.isEmpty() && unreadableTable_ == currentTableName() ? columnsFailure_
+                                                                                 : QString();
 }
 
 QString SchemaBrowser::currentTableName() const {
@@ -51,7 +61,7 @@ QString SchemaBrowser::tableSql(const QString& table) const {
     if (table == currentTableName()) {
         return currentTableSql();
     }
-    return sqlName(table, identifierStyle());
+    return typedNameSql(table, identifierStyle());
 }
 
 CatalogEntry SchemaBrowser::tableEntry(int row) const {
@@ -120,17 +130,17 @@ void SchemaBrowser::fillTableList() {
             result.error = db::busyError();
         }
         if (result.ok() && result.hasRows()) {
-            entries = standardCatalogue(*result.rows, objectType, state_.cnMain->defaultSchema(),
-                                        identifierStyle());
+            entries = standardCatalogue(*result.rows, objectType, connection.currentCatalog(),
+                                        connection.defaultSchema(), identifierStyle());
         } else {
             error = result.error;
         }
     }
     if (error.isError()) {
-        services_.prompts().message(error.message, QString::number(error.number()),
-                                    platform::MessageIcon::Exclamation);
+        reportCatalogueFailure(error);
         return;
     }
+    reportedFailure_.clear();
     // Refilling the list is no click in it. The current and the selected tables stay so
     // while they are still listed, so that the box above the fields keeps telling the truth.
     const QSignalBlocker quiet(ui_.lsTable);
@@ -158,6 +168,23 @@ void SchemaBrowser::fillTableList() {
     } else {
         ui_.lsTable->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
     }
+}
+
+void SchemaBrowser::reportCatalogueFailure(const db::DbError& error) {
+    if (window::toldAsStop(services_, error)) {
+        return;
+    }
+    // A damaged database is told once; asked again (at a resize, a click in the object-type
+    // list), the same failure goes to the status bar.
+    const QString failure = db::DsnRegistrar::resolveRegistered(state_.gsConnstring) +
+                            QLatin1Char('\n') + error.message;
+    if (failure == reportedFailure_) {
+        services_.ShowStatus(error.message);
+        return;
+    }
+    reportedFailure_ = failure;
+    services_.prompts().message(error.message, QString::number(error.number()),
+                                platform::MessageIcon::Exclamation);
 }
 
 void SchemaBrowser::lstObjType_Click() {
@@ -203,10 +230,20 @@ void SchemaBrowser::cdListFields_Click() {
     ui_.lsField->clear();
     if (!result.ok() || !result.hasRows()) {
         // The fields shown always belong to the table named above them.
-        services_.ShowStatus(result.ok() ? QStringLiteral("The table gave no columns.")
-                                         : result.error.message);
+        unreadableTable_.clear();
+        if (window::toldAsStop(services_, result.error)) {
+            return;
+        }
+        unreadableTable_ = table;
+        columnsFailure_ =
+            result.ok() ? QStringLiteral("The table ") + table + QStringLiteral(" gave no columns.")
+                        : QStringLiteral("The columns of ") + table +
+                              QStringLiteral(" cannot be read: ") + result.error.message;
+        services_.ShowStatus(columnsFailure_);
         return;
     }
+    unreadableTable_.clear();
+    columnsFailure_.clear();
     for (const db::Column& column : result.rows->columns()) {
         ui_.lsField->addItem(column.name);
     }

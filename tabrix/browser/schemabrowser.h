@@ -4,8 +4,12 @@
 
 #include "browser/catalog.h"
 #include "browser/identifiers.h"
+#include "db/dbms.h"
 #include "window/windowparts.h"
 
+namespace tabrix::db {
+struct DbError;
+}
 namespace tabrix::platform {
 class ClickList;
 }
@@ -35,7 +39,13 @@ public:
     // Selects every entry, making each current in turn; each step counts as a click.
     void CheckAll(platform::ClickList* LsControl);
 
+    // Why the current table's columns could not be read when it was last listed; "" when they
+    // were.
+    QString columnsFailure() const;
+
+    // How the connected database quotes names, and which DBMS it is.
     IdentifierStyle identifierStyle() const;
+    db::Dbms dbms() const;
     // The current table's name as the list shows it, and as statements write it.
     QString currentTableName() const;
     QString currentTableSql() const;
@@ -50,10 +60,16 @@ public:
 
 private:
     void fillTableList();
+    void reportCatalogueFailure(const db::DbError& error);
 
     window::WindowState& state_;
     Ui::frmMain& ui_;
     window::WindowServices& services_;
+    // The catalogue failure last reported in a box, with the connection it came from.
+    QString reportedFailure_;
+    // The table whose columns could not be read when listed last, and why.
+    QString unreadableTable_;
+    QString columnsFailure_;
 };
 
 }  // namespace tabrix::browser

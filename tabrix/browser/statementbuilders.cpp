@@ -43,7 +43,24 @@ QString StatementBuilders::BuildColumnList(const QString& sSepString) const {
         sSepString);
 }
 
+bool StatementBuilders::columnsChosen() const {
+    for (int row = 0; row < ui_.lsSelFlds->count(); ++row) {
+        if (!ui_.lsSelFlds->item(row)->text().trimmed().isEmpty()) {
+            return true;
+        }
+    }
+    const QString failure = browser_.columnsFailure();
+    if (failure.isEmpty()) {
+        return true;
+    }
+    services_.ShowStatus(failure);
+    return false;
+}
+
 void StatementBuilders::cdBldSel_Fields_Click() {
+    if (!columnsChosen()) {
+        return;
+    }
     platform::TextPane pane(ui_.txOut);
     AddTxoutLine(pane,
                  QStringLiteral("Select ") + BuildColumnList(QStringLiteral(", ")) +
@@ -66,8 +83,11 @@ void StatementBuilders::cdBldSel_Table_Click() {
         const db::DbError error =
             result.ok() ? db::DbError::fromTabrix(QStringLiteral("The table gave no columns."))
                         : result.error;
-        services_.prompts().message(error.message, error.source() + QString::number(error.number()),
-                                    platform::MessageIcon::Exclamation);
+        if (!window::toldAsStop(services_, error)) {
+            services_.prompts().message(error.message,
+                                        error.source() + QString::number(error.number()),
+                                        platform::MessageIcon::Exclamation);
+        }
         return;
     }
     QStringList names;

@@ -26,6 +26,9 @@ public:
     // The same, as a statement writes them: the entries that are columns of the listed table
     // quoted where they need it.
     QString BuildColumnList(const QString& sSepString) const;
+    // False, with the reason in the status bar, when no column is chosen because the current
+    // table's columns could not be read: no statement is built with an empty column list then.
+    bool columnsChosen() const;
 
 private:
     window::WindowState& state_;

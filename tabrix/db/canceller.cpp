@@ -28,6 +28,10 @@ DbError stoppedError() {
     return error;
 }
 
+bool isStopped(const DbError& error) {
+    return error.sqlState == QLatin1String("HY008");
+}
+
 DbError busyError() {
     return DbError::fromTabrix(
         QStringLiteral("Another statement is running: stop it or wait for it first."));

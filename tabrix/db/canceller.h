@@ -31,6 +31,8 @@ private:
 
 // The failure of a statement that was stopped.
 DbError stoppedError();
+// Whether a failure is that of a stopped statement (SQLSTATE HY008, operation cancelled).
+bool isStopped(const DbError& error);
 // The refusal of a statement asked for while another runs.
 DbError busyError();
 

@@ -2,8 +2,10 @@
 
 #include "db/canceller.h"
 
+#include "db/connectfailure.h"
 #include "db/connectionstring.h"
 #include "db/dsnregistrar.h"
+#include "db/servertext.h"
 #include "db/statement.h"
 
 namespace tabrix::db {
@@ -23,8 +25,15 @@ DriverFamily familyOf(const Connection& connection) {
         return DriverFamily::Sqlite;
     }
     // mdbtools gives no driver name, only its DBMS name.
-    if (connection.dbmsName().compare(QLatin1String("MDBTOOLS"), Qt::CaseInsensitive) == 0) {
+    const QString dbms = connection.dbmsName();
+    if (dbms.compare(QLatin1String("MDBTOOLS"), Qt::CaseInsensitive) == 0) {
         return DriverFamily::Mdbtools;
+    }
+    if (dbms.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) {
+        return DriverFamily::Postgres;
+    }
+    if (dbmsOf(1, dbms) == Dbms::MySql) {
+        return DriverFamily::MySql;
     }
     return DriverFamily::Standard;
 }
@@ -44,6 +53,11 @@ Result collect(Statement& statement, const FetchOptions& options) {
             }
             if (!options.fetchRows) {
                 return result;
+            }
+            if (!statement.notice().isEmpty()) {
+                // The cursor is closed: the results after it are not read either.
+                result.notice = statement.notice();
+                break;
             }
         } else if (statement.error().isError()) {
             break;
@@ -98,8 +112,8 @@ std::unique_ptr<Connection> Connection::connect(const QString& connectionString,
         SQLHDBC dbc = connection->handle_.get();
         SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
                           reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
-        QByteArray text =
-            detail::toSqlText(withStandardKeys(DsnRegistrar::resolveRegistered(connectionString)));
+        const QString resolved = DsnRegistrar::resolveRegistered(connectionString);
+        QByteArray text = detail::toSqlText(withStandardKeys(resolved));
         QByteArray completed(4096, '\0');
         SQLSMALLINT completedLength = 0;
         const SQLRETURN rc = SQLDriverConnect(
@@ -115,6 +129,7 @@ std::unique_ptr<Connection> Connection::connect(const QString& connectionString,
             return connection;
         }
         failure = detail::diagnostics(SQL_HANDLE_DBC, dbc);
+        failure.explanation = connectFailureExplanation(failure, resolved);
     }
     if (!failure.isError()) {
         failure = DbError::make(QStringLiteral("08001"), QStringLiteral("Unable to connect."));
@@ -127,6 +142,26 @@ std::unique_ptr<Connection> Connection::connect(const QString& connectionString,
 
 Connection::~Connection() {
     close();
+}
+
+bool Connection::isAlive() const {
+    if (!connected_ || linkLost_) {
+        return false;
+    }
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    // A driver that cannot tell is taken at its word of the last statement.
+    if (SQL_SUCCEEDED(
+            SQLGetConnectAttr(handle_.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr))) {
+        return dead != SQL_CD_TRUE;
+    }
+    return true;
+}
+
+Result Connection::noted(Result result) const {
+    if (result.error.sqlState.startsWith(QLatin1String("08"))) {
+        linkLost_ = true;
+    }
+    return result;
 }
 
 void Connection::close() {
@@ -162,6 +197,20 @@ QString Connection::identifierQuote() const {
     return infoText(SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
 }
 
+SqlDialect Connection::dialect() const {
+    SqlDialect dialect;
+    dialect.dbmsName = dbmsName();
+    dialect.identifierQuote = identifierQuote();
+    if (dbmsOf(1, dialect.dbmsName) == Dbms::MySql) {
+        // Left unanswered, the server's default, which reads a backslash as an escape.
+        const Result mode = execute(QStringLiteral("select @@sql_mode"));
+        const bool answered = mode.ok() && mode.hasRows() && mode.rows->rowCount() > 0;
+        dialect.backslash =
+            answered ? backslashOfSqlMode(mode.rows->value(0, 0).toString()) : Backslash::Escape;
+    }
+    return dialect;
+}
+
 QString Connection::defaultSchema() const {
     const QString dbms = dbmsName();
     QString query;
@@ -182,6 +231,13 @@ QString Connection::currentCatalog() const {
     if (!connected_) {
         return {};
     }
+    if (family_ == DriverFamily::MySql) {
+        // MariaDB's driver reports the text "null" when the login chose no database.
+        const Result current = execute(QStringLiteral("select database()"));
+        return current.ok() && current.hasRows() && current.rows->rowCount() > 0
+                   ? current.rows->value(0, 0).toString()
+                   : QString();
+    }
     QByteArray value(1024, '\0');
     SQLINTEGER length = 0;
     if (!SQL_SUCCEEDED(SQLGetConnectAttr(handle_.get(), SQL_ATTR_CURRENT_CATALOG, value.data(),
@@ -201,8 +257,14 @@ Result Connection::execute(const QString& sql, const FetchOptions& options) cons
     if (canceller != nullptr && canceller->isCancelled()) {
         result.error = stoppedError();
     } else if (!options.fetchRows) {
+        if (family_ == DriverFamily::Sqlite) {
+            // SQLite prepares against the schema it read last; a statement that runs checks
+            // it, so that a table changed by another program is described as it now is.
+            execute(QStringLiteral("select 1 from sqlite_master limit 0"));
+        }
         result = describeWithoutRows(statement, sql);
-    } else if (!statement.execute(sql)) {
+    } else if (!(prepareWithServerDates(statement, sql) ? statement.executePrepared()
+                                                        : statement.execute(sql))) {
         result.error = statement.error();
     } else {
         if (canceller != nullptr) {
@@ -221,7 +283,29 @@ Result Connection::execute(const QString& sql, const FetchOptions& options) cons
             return stopped;
         }
     }
-    return result;
+    return noted(std::move(result));
+}
+
+bool Connection::prepareWithServerDates(Statement& statement, const QString& sql) const {
+    if (family_ != DriverFamily::Postgres) {
+        return false;
+    }
+    Statement query(*this);
+    if (!query.prepare(sql) || !query.hasColumns()) {
+        return false;
+    }
+    const Columns columns = query.describeColumns();
+    const std::optional<QString> rewritten = withDatesAsServerText(sql, columns);
+    if (!rewritten) {
+        return false;
+    }
+    // Describing makes the server read the rewritten query; one it refuses runs as written.
+    if (!statement.prepare(*rewritten) || !statement.hasColumns()) {
+        statement.forgetError();
+        return false;
+    }
+    statement.readNextResultAs(columns);
+    return true;
 }
 
 Result Connection::executeWithParameters(const QString& sql, const QVariantList& parameters) const {
@@ -230,9 +314,9 @@ Result Connection::executeWithParameters(const QString& sql, const QVariantList&
         !statement.executePrepared()) {
         Result failed;
         failed.error = statement.error();
-        return failed;
+        return noted(std::move(failed));
     }
-    return collect(statement, {});
+    return noted(collect(statement, {}));
 }
 
 Result Connection::tables(const FetchOptions& options) const {
@@ -242,7 +326,7 @@ Result Connection::tables(const FetchOptions& options) const {
         canceller->attach(statement.handle());
     }
     const bool stoppedBefore = canceller != nullptr && canceller->isCancelled();
-    const bool listed = !stoppedBefore && statement.catalogTables();
+    const bool listed = !stoppedBefore && statement.catalogTables(currentCatalog());
     if (canceller != nullptr) {
         canceller->detach();
     }

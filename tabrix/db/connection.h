@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "db/dbms.h"
 #include "db/driverfamily.h"
 #include "db/odbchandles.h"
 #include "db/result.h"
@@ -12,6 +13,8 @@
 namespace tabrix::db {
 
 // An open ODBC connection. Made only by open(); closed when destroyed.
+class Statement;
+
 class Connection {
 public:
     // Opens without any driver prompt. On failure returns null and fills *error.
@@ -22,11 +25,18 @@ public:
 
     void close();
     bool isOpen() const { return connected_; }
+    // Whether the link to the database still stands, as far as the driver knows
+    // (SQL_ATTR_CONNECTION_DEAD) and as far as the last statement told (an error of class
+    // 08 says the link is gone).
+    bool isAlive() const;
 
     QString dbmsName() const;
     QString driverName() const;
     QString currentCatalog() const;
     QString identifierQuote() const;
+    // What the driver and the server tell of the SQL they read; for MySQL and MariaDB this
+    // asks the server for its sql_mode.
+    SqlDialect dialect() const;
     // The schema that unqualified names mean, where the DBMS has one (PostgreSQL, SQL
     // Server); "" otherwise.
     QString defaultSchema() const;
@@ -37,7 +47,9 @@ public:
     // Runs a statement with "?" markers, each given the value of the same place in the list.
     Result executeWithParameters(const QString& sql, const QVariantList& parameters) const;
     // The driver's standard catalogue of tables and views (SQLTables): TABLE_CAT,
-    // TABLE_SCHEM, TABLE_NAME, TABLE_TYPE, REMARKS. The options' canceller can stop it.
+    // TABLE_SCHEM, TABLE_NAME, TABLE_TYPE, REMARKS; of the current catalogue (database) where
+    // the driver has one, since a server's driver lists every database's tables otherwise.
+    // The options' canceller can stop it.
     Result tables(const FetchOptions& options = {}) const;
 
     SQLHDBC handle() const { return handle_.get(); }
@@ -47,11 +59,17 @@ private:
     Connection() = default;
     static std::unique_ptr<Connection> connect(const QString& connectionString, DbError* error);
     QString infoText(SQLUSMALLINT infoType) const;
+    // Notes a failure that says the link is gone, and gives the result back.
+    Result noted(Result result) const;
+    // Prepares a PostgreSQL query to return its dates as the server's text (see
+    // servertext.h); false, with nothing prepared, where it does not need to or cannot.
+    bool prepareWithServerDates(Statement& statement, const QString& sql) const;
 
     detail::OdbcHandle handle_;
     bool connected_ = false;
     DriverFamily family_ = DriverFamily::Standard;
     QString completed_;
+    mutable bool linkLost_ = false;
 };
 
 }  // namespace tabrix::db

@@ -121,6 +121,37 @@ QString databaseFileOf(const QString& connectionString) {
     return {};
 }
 
+namespace {
+
+// The first value that the string, or else the data source it names, gives to one of the keys.
+QString valueOf(const QString& connectionString, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        const QString value = connectionStringValue(connectionString, QString::fromLatin1(key));
+        if (!value.isEmpty()) {
+            return value;
+        }
+    }
+    const QString dataSource = connectionStringValue(connectionString, QStringLiteral("DSN"));
+    if (dataSource.isEmpty()) {
+        return {};
+    }
+    for (const char* key : keys) {
+        const QString value = dataSourceValue(dataSource, key);
+        if (!value.isEmpty()) {
+            return value;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+LoginTarget loginTargetOf(const QString& connectionString) {
+    return {valueOf(connectionString, {"UID", "User", "Username", "User ID", "User Name"}),
+            valueOf(connectionString, {"Server", "Servername", "Host", "Hostname"}),
+            valueOf(connectionString, {"Database", "DBQ", "DBName", "Initial Catalog"})};
+}
+
 QString withStandardKeys(const QString& connectionString) {
     QStringList parts;
     for (const ConnectionItem& item : connectionItems(connectionString)) {

@@ -37,6 +37,15 @@ QString withStandardKeys(const QString& connectionString);
 // its ends.
 QString connectionValue(const QString& value);
 
+// Who logs in to what, as far as a connection string or the data source it names tells;
+// "" for what neither says.
+struct LoginTarget {
+    QString user;
+    QString server;
+    QString database;
+};
+LoginTarget loginTargetOf(const QString& connectionString);
+
 // The database file a connection string names: its "Database" or "DBQ" value, or that of
 // the data source it names; "" when there is none.
 QString databaseFileOf(const QString& connectionString);

@@ -27,6 +27,13 @@ bool DbError::isLoginRefused() const {
         [this](const QString& phrase) { return message.contains(phrase, Qt::CaseInsensitive); });
 }
 
+QString DbError::text() const {
+    if (explanation.isEmpty()) {
+        return message;
+    }
+    return message.isEmpty() ? explanation : explanation + QStringLiteral("\r\n\r\n") + message;
+}
+
 qint64 DbError::number() const {
     constexpr qint64 kGeneralProviderFailure = -2147467259;
     return nativeCode != 0 ? nativeCode : kGeneralProviderFailure;

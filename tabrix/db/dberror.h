@@ -11,8 +11,13 @@ struct DbError {
     int nativeCode = 0;
     QString message;
     QString origin;  // who reported it, when not the driver
+    // What went wrong, in a sentence, where the driver's text alone does not say it plainly
+    // (a driver whose library is missing, a database file that is not there); often "".
+    QString explanation;
 
     bool isError() const { return !sqlState.isEmpty() || !message.isEmpty(); }
+    // What a person reads: the explanation, when there is one, above the driver's own text.
+    QString text() const;
     // The database refused the login: SQLSTATE class 28 (invalid authorization), or a failed
     // connection (08001) whose text says the password was refused or missing.
     bool isLoginRefused() const;

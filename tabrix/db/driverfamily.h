@@ -10,6 +10,13 @@ enum class DriverFamily {
     // mdbtools (the Access files): narrow text only, no 64-bit integers, dates it cannot
     // convert given as text, and lengths that do not always match what it wrote.
     Mdbtools,
+    // psqlODBC: a date or time stamp its structures cannot hold ('infinity', the year 294276,
+    // a date before Christ) comes back as another date without a warning, so dates are read
+    // as the server's text.
+    Postgres,
+    // MySQL and MariaDB: a time of more than a day or below zero, a fraction finer than a
+    // millisecond and the zero date do not fit the structures, so dates are read as text.
+    MySql,
 };
 
 }  // namespace tabrix::db

@@ -128,4 +128,46 @@ std::optional<DateAndTime> parseIsoDateTime(QByteArrayView text) {
                               : std::nullopt;
 }
 
+QByteArray isoDateTimeText(const DateAndTime& value) {
+    // Written by hand: Qt's date formatting costs more than reading a whole row.
+    char text[32];
+    int length = 0;
+    const auto digits = [&](int number, int count) {
+        for (int place = count - 1; place >= 0; --place) {
+            text[length + place] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        }
+        length += count;
+    };
+    if (!value.date.isNull()) {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        value.date.getDate(&year, &month, &day);
+        if (year < 0 || year > 9999) {
+            return value.date.toString(Qt::ISODate).toLatin1();
+        }
+        digits(year, 4);
+        text[length++] = '-';
+        digits(month, 2);
+        text[length++] = '-';
+        digits(day, 2);
+    }
+    if (!value.time.isNull()) {
+        if (length > 0) {
+            text[length++] = ' ';
+        }
+        digits(value.time.hour(), 2);
+        text[length++] = ':';
+        digits(value.time.minute(), 2);
+        text[length++] = ':';
+        digits(value.time.second(), 2);
+        if (value.time.msec() != 0) {
+            text[length++] = '.';
+            digits(value.time.msec(), 3);
+        }
+    }
+    return QByteArray(text, length);
+}
+
 }  // namespace tabrix::db

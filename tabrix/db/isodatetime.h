@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
 #include <QTime>
@@ -16,5 +17,8 @@ struct DateAndTime {
 // Reads "YYYY-MM-DD", "HH:MM:SS[.fff]" and "YYYY-MM-DD HH:MM[:SS[.fff]]" (or with "T"), the
 // forms SQLite keeps dates in. Anything else, or an impossible date or time, gives nothing.
 std::optional<DateAndTime> parseIsoDateTime(QByteArrayView text);
+// The one form Tabrix shows and writes a date, time or time stamp in: "YYYY-MM-DD",
+// "HH:MM:SS" and "YYYY-MM-DD HH:MM:SS", with ".fff" when there are milliseconds.
+QByteArray isoDateTimeText(const DateAndTime& value);
 
 }  // namespace tabrix::db

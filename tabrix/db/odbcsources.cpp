@@ -6,11 +6,12 @@
 
 namespace tabrix::db {
 
-QStringList installedDrivers() {
+QList<DriverLibrary> registeredDrivers() {
     QStringList drivers;
+    QList<DriverLibrary> libraries;
     SQLHENV env = detail::environment(nullptr);
     if (env == SQL_NULL_HANDLE) {
-        return drivers;
+        return libraries;
     }
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
     for (;;) {
@@ -29,7 +30,10 @@ QStringList installedDrivers() {
     std::sort(drivers.begin(), drivers.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
-    return drivers;
+    for (const QString& driver : drivers) {
+        libraries << driverLibrary(driver);
+    }
+    return libraries;
 }
 
 QList<DataSourceInfo> dataSources() {
@@ -49,9 +53,12 @@ QList<DataSourceInfo> dataSources() {
         if (!SQL_SUCCEEDED(rc)) {
             break;
         }
-        sources << DataSourceInfo{
-            detail::fromSqlText(name, qMin<qsizetype>(nameLength, sizeof name - 1)),
-            detail::fromSqlText(driver, qMin<qsizetype>(driverLength, sizeof driver - 1))};
+        DataSourceInfo source;
+        source.name = detail::fromSqlText(name, qMin<qsizetype>(nameLength, sizeof name - 1));
+        source.driver =
+            detail::fromSqlText(driver, qMin<qsizetype>(driverLength, sizeof driver - 1));
+        source.library = driverLibrary(source.driver);
+        sources << source;
         direction = SQL_FETCH_NEXT;
     }
     return sources;

@@ -56,7 +56,7 @@ bool ParameterBuffers::bind(SQLHSTMT statement, DriverFamily family, const QVari
                             DbError* error) {
     // The driver keeps pointers into the buffers: they are made once, before any binding.
     bound_.assign(static_cast<std::size_t>(values.size()), Bound{});
-    const bool narrowText = family != DriverFamily::Standard;
+    const bool narrowText = family == DriverFamily::Sqlite || family == DriverFamily::Mdbtools;
     for (qsizetype i = 0; i < values.size(); ++i) {
         const QVariant& value = values.at(i);
         Bound& slot = bound_[static_cast<std::size_t>(i)];

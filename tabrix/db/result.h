@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "db/dberror.h"
+#include "db/memorybudget.h"
 #include "db/rowset.h"
 
 namespace tabrix::db {
@@ -20,6 +21,9 @@ struct FetchOptions {
     qsizetype progressInterval = 10000;
     // Stops the statement when cancelled, from any thread; none when null.
     std::shared_ptr<Canceller> canceller;
+    // Bytes the rows of a result may take: reading stops there, keeping the rows read, with
+    // a notice in the result. 0 sets no limit.
+    std::size_t memoryBudget = machineMemoryBudget();
 };
 
 // Everything one execution gave back: the rows of each row-returning result, the count of
@@ -29,6 +33,9 @@ struct Result {
     std::shared_ptr<const RowSet> rows;  // the first result that returned rows; null if none
     QList<std::shared_ptr<const RowSet>> moreRows;  // the row-returning results after it
     qint64 rowsAffected = -1;  // of the first result without rows; -1 when unknown
+    // Why rows were left unread although the statement succeeded ("Stopped after 1200 rows:
+    // the result needs more memory than 64 KB"); "" when every row was read.
+    QString notice;
 
     bool ok() const { return !error.isError(); }
     bool hasRows() const { return rows != nullptr; }

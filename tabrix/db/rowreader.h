@@ -1,12 +1,11 @@
 #pragma once
 
-// Internal to the data layer: reads the rows of a statement's current result into a RowSet.
+// Internal to the data layer: reads the rows of a statement's current result into a RowSet,
+// one row a fetch.
 
 #include <vector>
 
-#include "db/driverfamily.h"
-#include "db/odbchandles.h"
-#include "db/rowset.h"
+#include "db/cellstore.h"
 
 namespace tabrix::db::detail {
 
@@ -29,55 +28,12 @@ public:
     // Adds the row the cursor stands on; false when a value could not be read.
     bool readRow();
 
-    enum class FetchAs {
-        Integer32,
-        Integer,
-        Unsigned,
-        Single,
-        Double,
-        Boolean,
-        Date,
-        Time,
-        DateTime,
-        Decimal,
-        Bytes,
-        Text,
-        // Read as the driver's text and typed from it: a date when it is one, a number when
-        // it is one, true or false for "1" and "0"; anything else stays the text it is.
-        DateText,
-        NumberText,
-        BooleanText
-    };
-    struct FixedValue {
-        union {
-            SQLINTEGER integer32;
-            SQLBIGINT integer;
-            SQLUBIGINT unsignedInteger;
-            SQLREAL single;
-            SQLDOUBLE real;
-            unsigned char bit;
-            SQL_DATE_STRUCT date;
-            SQL_TIME_STRUCT time;
-            SQL_TIMESTAMP_STRUCT stamp;
-        };
-        SQLLEN indicator;
-    };
-
 private:
     bool readUnbound(int column);
     bool readBoundText(int column);
-    SQLSMALLINT textCType(int column) const;
-    std::size_t textTerminator(int column) const;
-    bool readPieces(int column, SQLSMALLINT cType, std::size_t terminatorSize);
-    bool readRemainder(int column, SQLSMALLINT cType, std::size_t terminatorSize,
-                       SQLLEN firstIndicator);
-    void storeFixed(int column, const FixedValue& value);
-    void storeVariable(int column, SQLSMALLINT cType, const char* data, std::size_t size);
-    void storeTyped(int column, QByteArrayView text);
 
     SQLHSTMT statement_;
-    RowSet& rows_;
-    std::vector<FetchAs> plan_;
+    CellStore cells_;
     struct BoundText {
         std::vector<char> buffer;
         SQLLEN indicator = 0;
@@ -85,10 +41,6 @@ private:
     std::vector<FixedValue> bound_;
     std::vector<BoundText> boundText_;
     std::vector<bool> isBound_;
-    bool narrowTextIsUtf8_;
-    std::vector<char> buffer_ = std::vector<char>(512);
-    std::vector<char> pieces_;
-    std::vector<char> utf8_;
 };
 
 }  // namespace tabrix::db::detail

@@ -51,6 +51,7 @@ void RowSet::startRow() {
     const auto end = first + columns_.size();
     while (cellChunks_.size() * kCellsPerChunk < end) {
         cellChunks_.push_back(std::make_unique_for_overwrite<Cell[]>(kCellsPerChunk));
+        bytesHeld_ += kCellsPerChunk * sizeof(Cell);
     }
     ++rowCount_;
     for (int column = 0; column < columns_.size(); ++column) {
@@ -126,6 +127,7 @@ void RowSet::storeBytes(int column, Kind kind, QByteArrayView bytes) {
         const std::size_t blockSize = qMax(size, kTextBlockSize);
         textBlocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
         textBlockSizes_.push_back(blockSize);
+        bytesHeld_ += blockSize;
         textUsedInLastBlock_ = 0;
     }
     if (size > 0) {
@@ -192,12 +194,36 @@ QVariant RowSet::value(qsizetype row, int column) const {
     return {};
 }
 
-std::size_t RowSet::memoryUsage() const {
-    std::size_t bytes = cellChunks_.size() * kCellsPerChunk * sizeof(Cell);
-    for (const std::size_t size : textBlockSizes_) {
-        bytes += size;
+QVariant RowSet::exactValue(qsizetype row, int column) const {
+    const Cell& c = cell(row, column);
+    return c.kind == Kind::Decimal ? QVariant(QString::fromLatin1(bytesOf(c))) : value(row, column);
+}
+
+bool RowSet::textUtf8(qsizetype row, int column, QByteArrayView* text) const {
+    const Cell& c = cell(row, column);
+    if (c.kind != Kind::Text) {
+        return false;
     }
-    return bytes;
+    *text = bytesOf(c);
+    return true;
+}
+
+QVariant RowSet::valuePrefix(qsizetype row, int column, qsizetype maxBytes, bool* cut) const {
+    const Cell& c = cell(row, column);
+    *cut = (c.kind == Kind::Text || c.kind == Kind::Bytes) && c.length > maxBytes;
+    if (!*cut) {
+        return value(row, column);
+    }
+    const QByteArrayView bytes = bytesOf(c);
+    if (c.kind == Kind::Bytes) {
+        return QVariant(bytes.first(maxBytes).toByteArray());
+    }
+    // Back to the first byte of a character: continuation bytes are 10xxxxxx.
+    qsizetype end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(bytes.at(end)) & 0xC0) == 0x80) {
+        --end;
+    }
+    return QVariant(QString::fromUtf8(bytes.first(end)));
 }
 
 }  // namespace tabrix::db

@@ -28,9 +28,19 @@ public:
     qsizetype rowCount() const { return rowCount_; }
 
     bool isNull(qsizetype row, int column) const;
+    // A decimal comes back as a double when a double holds it exactly, else as its digits.
     QVariant value(qsizetype row, int column) const;
+    // The value as value() gives it, but a text or binary value of more than maxBytes bytes
+    // only as far as its first maxBytes bytes (a UTF-8 character is never split), with *cut
+    // set: what a grid cell shows of a long value, without reading the rest of it.
+    QVariant valuePrefix(qsizetype row, int column, qsizetype maxBytes, bool* cut) const;
+    // Like value(), but a decimal always comes back as its digits ("0.1000"), as written out
+    // to another database.
+    QVariant exactValue(qsizetype row, int column) const;
+    // The UTF-8 of a text value, without making a QString of it; false for any other value.
+    bool textUtf8(qsizetype row, int column, QByteArrayView* text) const;
     // Approximate bytes held by the stored rows.
-    std::size_t memoryUsage() const;
+    std::size_t memoryUsage() const { return bytesHeld_; }
 
     // Filling: startRow() opens a row whose cells are NULL until set.
     void startRow();
@@ -92,6 +102,7 @@ private:
     std::vector<std::unique_ptr<char[]>> textBlocks_;
     std::vector<std::size_t> textBlockSizes_;
     std::size_t textUsedInLastBlock_ = 0;
+    std::size_t bytesHeld_ = 0;
 };
 
 }  // namespace tabrix::db

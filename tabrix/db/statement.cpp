@@ -1,9 +1,13 @@
 #include "db/statement.h"
 
+#include <utility>
+
 #include "db/canceller.h"
 
 #include "db/adotypes.h"
+#include "db/blockreader.h"
 #include "db/connection.h"
+#include "db/querytext.h"
 #include "db/rowreader.h"
 
 namespace tabrix::db {
@@ -29,6 +33,8 @@ bool Statement::execute(const QString& sql) {
     if (!handle_) {
         return false;
     }
+    sql_ = sql;
+    prepared_ = false;
     QByteArray text = detail::toSqlText(sql);
     return check(
         SQLExecDirect(handle_.get(), detail::sqlChars(text), static_cast<SQLINTEGER>(text.size())));
@@ -38,6 +44,8 @@ bool Statement::prepare(const QString& sql) {
     if (!handle_) {
         return false;
     }
+    sql_ = sql;
+    prepared_ = true;
     QByteArray text = detail::toSqlText(sql);
     return check(
         SQLPrepare(handle_.get(), detail::sqlChars(text), static_cast<SQLINTEGER>(text.size())));
@@ -51,11 +59,17 @@ bool Statement::bindParameters(const QVariantList& values) {
     return handle_ && parameters_.bind(handle_.get(), family_, values, &error_);
 }
 
-bool Statement::catalogTables() {
+bool Statement::catalogTables(const QString& catalog) {
     if (!handle_) {
         return false;
     }
-    return check(SQLTables(handle_.get(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0));
+    if (catalog.isEmpty()) {
+        return check(SQLTables(handle_.get(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0));
+    }
+    QByteArray name = detail::toSqlText(catalog);
+    return check(SQLTables(handle_.get(), detail::sqlChars(name),
+                           static_cast<SQLSMALLINT>(name.size()), nullptr, 0, nullptr, 0, nullptr,
+                           0));
 }
 
 bool Statement::hasColumns() {
@@ -117,52 +131,148 @@ bool Statement::isBooleanAsText(SQLSMALLINT sqlType, SQLUSMALLINT index) {
 }
 
 std::shared_ptr<RowSet> Statement::fetchAll(const FetchOptions& options) {
-    auto rows = std::make_shared<RowSet>(describeColumns());
+    const Columns columns =
+        nextResultColumns_ ? *std::exchange(nextResultColumns_, {}) : describeColumns();
     if (error_.isError()) {
         return nullptr;
     }
+    auto rows = std::make_shared<RowSet>(columns);
     if (!options.fetchRows) {
         SQLFreeStmt(handle_.get(), SQL_CLOSE);
         return rows;
     }
+    const bool firstResult = resultsRead_++ == 0;
     SQLUINTEGER getDataExtensions = 0;
     SQLGetInfo(connectionHandle_, SQL_GETDATA_EXTENSIONS, &getDataExtensions,
                sizeof getDataExtensions, nullptr);
+    detail::BlockReader::Options blockOptions;
+    blockOptions.family = family_;
+    blockOptions.readsValuesOfABlock =
+        (getDataExtensions & SQL_GD_BLOCK) != 0 && (getDataExtensions & SQL_GD_BOUND) != 0;
+    // Without reading a value of a block again, a value that did not fit means reading the
+    // result again a row at a time: only a query may run twice.
+    const bool mayRunAgain = firstResult && isSingleQuery(sql_);
+    if (detail::BlockReader::suits(columns, blockOptions) &&
+        (blockOptions.readsValuesOfABlock || mayRunAgain)) {
+        switch (readInBlocks(*rows, options, blockOptions.readsValuesOfABlock)) {
+            case BlockRead::Done:
+                return rows;
+            case BlockRead::Failed:
+                return nullptr;
+            case BlockRead::CutValue:
+                SQLFreeStmt(handle_.get(), SQL_CLOSE);
+                if (!(prepared_ ? executePrepared() : execute(sql_))) {
+                    return nullptr;
+                }
+                rows = std::make_shared<RowSet>(columns);
+                break;
+            case BlockRead::NotReady:
+                break;
+        }
+    }
+    return readByRows(*rows, options, getDataExtensions) ? rows : nullptr;
+}
+
+// Runs one fetch with the canceller attached; false when the statement was stopped before.
+bool Statement::fetchWithCanceller(Canceller* canceller, const std::function<SQLRETURN()>& fetch,
+                                   SQLRETURN* rc) {
+    if (canceller != nullptr) {
+        if (canceller->isCancelled()) {
+            markStopped();
+            return false;
+        }
+        canceller->attach(handle_.get());
+    }
+    *rc = fetch();
+    if (canceller != nullptr) {
+        canceller->detach();
+    }
+    return true;
+}
+
+Statement::BlockRead Statement::readInBlocks(RowSet& rows, const FetchOptions& options,
+                                             bool readsValuesOfABlock) {
+    detail::BlockReader reader(handle_.get(), rows, {family_, readsValuesOfABlock});
+    if (!reader.isReady()) {
+        return BlockRead::NotReady;
+    }
+    qsizetype nextProgress = options.progressInterval;
+    for (;;) {
+        detail::BlockReader::Step step = detail::BlockReader::Step::Failed;
+        SQLRETURN rc = SQL_SUCCESS;
+        if (!fetchWithCanceller(
+                options.canceller.get(),
+                [&] {
+                    step = reader.readBlock();
+                    return step == detail::BlockReader::Step::Failed ? SQL_ERROR : SQL_SUCCESS;
+                },
+                &rc)) {
+            return BlockRead::Failed;
+        }
+        switch (step) {
+            case detail::BlockReader::Step::End:
+                return BlockRead::Done;
+            case detail::BlockReader::Step::CutValue:
+                return BlockRead::CutValue;
+            case detail::BlockReader::Step::Failed:
+                check(SQL_ERROR);
+                return BlockRead::Failed;
+            case detail::BlockReader::Step::Rows:
+                break;
+        }
+        if (options.progress && options.progressInterval > 0 && rows.rowCount() >= nextProgress) {
+            options.progress(rows.rowCount());
+            nextProgress =
+                (rows.rowCount() / options.progressInterval + 1) * options.progressInterval;
+        }
+        if (overBudget(rows, options)) {
+            return BlockRead::Done;
+        }
+    }
+}
+
+bool Statement::readByRows(RowSet& rows, const FetchOptions& options,
+                           SQLUINTEGER getDataExtensions) {
     detail::RowReader::Options readerOptions;
     readerOptions.bindFixedColumns =
         (getDataExtensions & SQL_GD_ANY_COLUMN) != 0 && (getDataExtensions & SQL_GD_ANY_ORDER) != 0;
     readerOptions.bindShortText =
         readerOptions.bindFixedColumns && (getDataExtensions & SQL_GD_BOUND) != 0;
     readerOptions.family = family_;
-    detail::RowReader reader(handle_.get(), *rows, readerOptions);
-    Canceller* canceller = options.canceller.get();
+    detail::RowReader reader(handle_.get(), rows, readerOptions);
     for (;;) {
-        if (canceller != nullptr) {
-            if (canceller->isCancelled()) {
-                markStopped();
-                return nullptr;
-            }
-            canceller->attach(handle_.get());
-        }
-        const SQLRETURN rc = SQLFetch(handle_.get());
-        if (canceller != nullptr) {
-            canceller->detach();
+        SQLRETURN rc = SQL_SUCCESS;
+        if (!fetchWithCanceller(
+                options.canceller.get(), [&] { return SQLFetch(handle_.get()); }, &rc)) {
+            return false;
         }
         if (rc == SQL_NO_DATA) {
-            break;
+            return true;
         }
         if (!check(rc) || !reader.readRow()) {
             if (!error_.isError()) {
                 check(SQL_ERROR);
             }
-            return nullptr;
+            return false;
         }
         if (options.progress && options.progressInterval > 0 &&
-            rows->rowCount() % options.progressInterval == 0) {
-            options.progress(rows->rowCount());
+            rows.rowCount() % options.progressInterval == 0) {
+            options.progress(rows.rowCount());
+        }
+        if (overBudget(rows, options)) {
+            return true;
         }
     }
-    return rows;
+}
+
+bool Statement::overBudget(const RowSet& rows, const FetchOptions& options) {
+    if (options.memoryBudget == 0 || rows.memoryUsage() <= options.memoryBudget) {
+        return false;
+    }
+    // Memory runs out before the rows do: keep what was read and say so.
+    notice_ = memoryStopNotice(rows.rowCount(), options.memoryBudget);
+    SQLFreeStmt(handle_.get(), SQL_CLOSE);
+    return true;
 }
 
 void Statement::markStopped() {

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "db/driverfamily.h"
 #include "db/odbchandles.h"
@@ -11,6 +13,7 @@
 
 namespace tabrix::db {
 
+class Canceller;
 class Connection;
 
 // One ODBC statement handle: execute, read the column descriptions and rows of the current
@@ -24,12 +27,22 @@ public:
     // Prepares without running; executePrepared() runs what was prepared.
     bool prepare(const QString& sql);
     bool executePrepared();
+    // After a failed prepare the handle takes another statement; the failure is forgotten.
+    void forgetError() { error_ = {}; }
     // Binds the values of the prepared statement's "?" markers, in order.
     bool bindParameters(const QVariantList& values);
-    bool catalogTables();
+    // The driver's tables and views; those of one catalogue only when it is named.
+    bool catalogTables(const QString& catalog = {});
     bool hasColumns();
     Columns describeColumns();
+    // The columns the next result's rows are read as, in place of what the driver describes:
+    // a query rewritten to return some columns as text keeps the columns of the query as
+    // written.
+    void readNextResultAs(Columns columns) { nextResultColumns_ = std::move(columns); }
+    // The rows of the current result; those read so far, with notice() set, when they would
+    // take more than the options' memory budget.
     std::shared_ptr<RowSet> fetchAll(const FetchOptions& options);
+    const QString& notice() const { return notice_; }
     qint64 rowsAffected();
     // Steps to the next result; false when there is none or it failed (see error()).
     bool nextResult();
@@ -38,6 +51,13 @@ public:
     void markStopped();
 
 private:
+    enum class BlockRead { Done, Failed, NotReady, CutValue };
+    BlockRead readInBlocks(RowSet& rows, const FetchOptions& options, bool readsValuesOfABlock);
+    bool readByRows(RowSet& rows, const FetchOptions& options, SQLUINTEGER getDataExtensions);
+    // True, with the cursor closed and notice() set, once the rows take more than the budget.
+    bool overBudget(const RowSet& rows, const FetchOptions& options);
+    bool fetchWithCanceller(Canceller* canceller, const std::function<SQLRETURN()>& fetch,
+                            SQLRETURN* rc);
     bool check(SQLRETURN rc);
     bool isBooleanAsText(SQLSMALLINT sqlType, SQLUSMALLINT index);
 
@@ -47,6 +67,12 @@ private:
     detail::ParameterBuffers parameters_;
     detail::OdbcHandle handle_;
     DbError error_;
+    std::optional<Columns> nextResultColumns_;
+    // What was run last, so that a result can be read again from its start.
+    QString sql_;
+    bool prepared_ = false;
+    int resultsRead_ = 0;
+    QString notice_;
 };
 
 }  // namespace tabrix::db

@@ -51,6 +51,9 @@ void FormBinding::cdBuildUpdate_Click() {
 }
 
 void FormBinding::generate(Generator generator) {
+    if (!builders_.columnsChosen()) {
+        return;
+    }
     const QString table = browser_.currentTableName();
     const QString probe =
         probeStatement(builders_.BuildColumnList(QStringLiteral(",")), browser_.currentTableSql());
@@ -58,6 +61,9 @@ void FormBinding::generate(Generator generator) {
         return;
     }
     const db::Result result = OpenRecordset(services_, probe, state_.gsConnstring);
+    if (window::toldAsStop(services_, result.error)) {
+        return;
+    }
     if (!result.ok() || !result.hasRows()) {
         const QString description = result.ok()
                                         ? QStringLiteral("The statement gave no columns: ") + probe

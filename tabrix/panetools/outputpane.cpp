@@ -112,8 +112,10 @@ bool OutputPane::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-std::optional<QString> OutputPane::chooseFile() {
+std::optional<QString> OutputPane::chooseFile(TextFileMode mode) {
     platform::FileDialogOptions options;
+    // Appending replaces nothing: no question whether to replace the file.
+    options.confirmOverwrite = mode == ForWriting;
     options.title = QStringLiteral("Save As");
     options.defaultExtension = QStringLiteral("*.Txt");
     options.filters = {QStringLiteral("Text (*.txt)"), QStringLiteral("SQL (*.sql *.Sql *.SQL)")};
@@ -136,13 +138,13 @@ bool OutputPane::writeFile(const QString& fileName, const QString& text, TextFil
 }
 
 void OutputPane::cdsave_Click() {
-    if (const auto fileName = chooseFile()) {
+    if (const auto fileName = chooseFile(ForWriting)) {
         writeFile(*fileName, platform::TextPane(ui_.txOut).text(), ForWriting);
     }
 }
 
 void OutputPane::cdAppend_Click() {
-    const auto fileName = chooseFile();
+    const auto fileName = chooseFile(ForAppending);
     if (!fileName) {
         return;
     }

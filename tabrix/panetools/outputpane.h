@@ -44,7 +44,7 @@ protected:
 private:
     void toggle();
     void placePane();
-    std::optional<QString> chooseFile();
+    std::optional<QString> chooseFile(TextFileMode mode);
     bool writeFile(const QString& fileName, const QString& text, TextFileMode mode);
 
     Ui::frmMain& ui_;

@@ -67,6 +67,8 @@ CodeEditor::CodeEditor(QWidget* parent)
     SendScintilla(SCI_MARKERDEFINE, static_cast<unsigned long>(kSeparatorMarker),
                   static_cast<long>(SC_MARK_BACKGROUND));
     muteTextNotifications();
+    // Scintilla sets the pointer as the mouse moves over margin or text; until then, the text's.
+    viewport()->setCursor(Qt::IBeamCursor);
     applyLook();
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CodeEditor::markSeparatorLines);
     findBar_->installEventFilter(this);

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <memory>
+
 #include "platform/connectionform.h"
 #include "platform/prompts.h"
 
@@ -11,17 +13,20 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace tabrix::platform {
 
-// Picks an installed ODBC driver or data source, asks for the keys it needs (or takes a
+// Picks a registered ODBC driver or data source, asks for the keys it needs (or takes a
 // whole connection string), tests the connection, and gives back the connection string and
-// the provider name.
+// the provider name. Drivers whose library is missing are listed greyed, never chosen.
 class ConnectionDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit ConnectionDialog(QWidget* parent = nullptr);
+    // File choices and messages go through the prompts given, or through Qt's own dialogs.
+    explicit ConnectionDialog(QWidget* parent = nullptr, Prompts* prompts = nullptr);
+    ~ConnectionDialog() override;
 
     ConnectionChoice choice() const;
 
@@ -29,17 +34,27 @@ public slots:
     void accept() override;
 
 private:
+    void fillEntryList();
     void showFieldsOfEntry();
     void rebuildConnectionString();
-    void chooseFile();
+    bool chooseFile();
+    void chooseNewFile();
+    // Whether the choice may be tried, the user told why not: its driver must be installed,
+    // and a file driver needs a database file that is there (asked for when none is named;
+    // made when the user asked for a new one).
+    bool readyToConnect();
+    QString databaseFile() const;
     void testConnection();
     const ConnectionEntry* currentEntry() const;
 
+    std::unique_ptr<Prompts> ownPrompts_;
+    Prompts* prompts_;
     QList<ConnectionEntry> entries_;
     QComboBox* entryList_;
     QFormLayout* form_;
     QLineEdit* file_;
     QWidget* fileRow_;
+    QPushButton* newFile_;
     QLineEdit* server_;
     QLineEdit* port_;
     QLineEdit* database_;
@@ -47,6 +62,7 @@ private:
     QLineEdit* password_;
     QPlainTextEdit* connectionText_;
     QLabel* testResult_;
+    QString fileToMake_;  // the new database file the user named, made when first needed
     bool textEditedByHand_ = false;
     bool rebuilding_ = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/connectionform.h"
 
+#include <algorithm>
+
 #include "db/connectionstring.h"
 
 namespace tabrix::platform {
@@ -7,25 +9,41 @@ namespace tabrix::platform {
 namespace {
 
 const QString kSqlServerProvider = QStringLiteral("SQLOLEDB.1");
+const QString kNotInstalled = QStringLiteral(" (not installed)");
 
 bool isFreeTds(const QString& driver) {
     return driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive);
 }
 
-ConnectionEntry driverEntry(const QString& driver) {
+bool mentions(const QString& text, const char* word) {
+    return text.contains(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+ConnectionEntry driverEntry(const db::DriverLibrary& driver) {
     ConnectionEntry entry;
-    entry.label = driver;
-    entry.name = driver;
-    entry.providerName = driver;
-    if (driver.contains(QLatin1String("SQLite"), Qt::CaseInsensitive)) {
+    entry.label = driver.name;
+    entry.name = driver.name;
+    entry.providerName = driver.name;
+    if (!driver.installed()) {
+        entry.unusable = db::libraryFailure(driver);
+    }
+    if (mentions(driver.name, "SQLite")) {
         entry.kind = ConnectionEntry::Kind::FileDriver;
         entry.fileKey = QStringLiteral("Database");
-    } else if (driver.contains(QLatin1String("Access"), Qt::CaseInsensitive) ||
-               driver.contains(QLatin1String("MDB"), Qt::CaseInsensitive)) {
+    } else if (mentions(driver.name, "Access") || mentions(driver.name, "MDB")) {
         entry.kind = ConnectionEntry::Kind::FileDriver;
         entry.fileKey = QStringLiteral("DBQ");
     }
     return entry;
+}
+
+// Where a file driver comes among the others: SQLite 3's (Debian's "SQLite" driver is the
+// old SQLite 2 one), other SQLite drivers, then Access's, which here only read.
+int fileDriverRank(const ConnectionEntry& entry) {
+    if (!entry.makesNewFiles()) {
+        return 2;
+    }
+    return mentions(entry.name, "SQLite3") ? 0 : 1;
 }
 
 void addItem(QString& text, const QString& key, const QString& value) {
@@ -40,51 +58,62 @@ void addItem(QString& text, const QString& key, const QString& value) {
 
 }  // namespace
 
-QList<ConnectionEntry> connectionEntries(const QStringList& drivers,
-                                         const QList<QPair<QString, QString>>& dataSources) {
+QList<ConnectionEntry> connectionEntries(const QList<db::DriverLibrary>& drivers,
+                                         const QList<db::DataSourceInfo>& dataSources) {
     // Database files first: they open without a server that may not be there.
-    QList<ConnectionEntry> entries;
+    QList<ConnectionEntry> files;
     QList<ConnectionEntry> servers;
-    QList<ConnectionEntry> readOnlyFiles;
-    for (const QString& driver : drivers) {
+    QList<ConnectionEntry> sqlServers;
+    for (const db::DriverLibrary& driver : drivers) {
         const ConnectionEntry entry = driverEntry(driver);
-        if (entry.kind != ConnectionEntry::Kind::FileDriver) {
-            servers << entry;
-        } else {
-            // SQLite files can be written; the Access drivers here only read.
-            (entry.fileKey == QLatin1String("Database") ? entries : readOnlyFiles) << entry;
-        }
-    }
-    entries << readOnlyFiles;
-    for (const QString& driver : drivers) {
-        if (isFreeTds(driver)) {
-            ConnectionEntry sqlServer = driverEntry(driver);
+        (entry.kind == ConnectionEntry::Kind::FileDriver ? files : servers) << entry;
+        if (isFreeTds(driver.name)) {
+            ConnectionEntry sqlServer = entry;
             sqlServer.label = QStringLiteral("SQL Server (") + kSqlServerProvider +
-                              QStringLiteral(", through ") + driver + QLatin1Char(')');
+                              QStringLiteral(", through ") + driver.name + QLatin1Char(')');
             sqlServer.providerName = kSqlServerProvider;
-            entries << sqlServer;
+            sqlServers << sqlServer;
         }
     }
-    entries << servers;
-    for (const auto& [name, driver] : dataSources) {
+    std::stable_sort(files.begin(), files.end(),
+                     [](const ConnectionEntry& a, const ConnectionEntry& b) {
+                         return fileDriverRank(a) < fileDriverRank(b);
+                     });
+    QList<ConnectionEntry> entries = files + sqlServers + servers;
+    for (const db::DataSourceInfo& source : dataSources) {
         ConnectionEntry entry;
-        entry.label = QStringLiteral("Data source ") + name + QStringLiteral(" (") + driver +
-                      QLatin1Char(')');
+        entry.label = QStringLiteral("Data source ") + source.name + QStringLiteral(" (") +
+                      source.driver + QLatin1Char(')');
         entry.kind = ConnectionEntry::Kind::DataSource;
-        entry.name = name;
-        entry.providerName = driver;
+        entry.name = source.name;
+        entry.providerName = source.driver;
+        if (!source.library.installed()) {
+            entry.unusable = db::libraryFailure(source.library);
+        }
         entries << entry;
+    }
+    // Offered last and greyed: the user sees the driver is known, and why it cannot be used.
+    const auto firstUnusable =
+        std::stable_partition(entries.begin(), entries.end(),
+                              [](const ConnectionEntry& entry) { return entry.usable(); });
+    for (auto entry = firstUnusable; entry != entries.end(); ++entry) {
+        entry->label += kNotInstalled;
     }
     return entries;
 }
 
 int entryToOffer(const QList<ConnectionEntry>& entries, const QString& lastLabel) {
-    for (int index = 0; index < entries.size(); ++index) {
+    int offered = -1;
+    for (int index = entries.size() - 1; index >= 0; --index) {
+        if (!entries.at(index).usable()) {
+            continue;
+        }
         if (entries.at(index).label == lastLabel) {
             return index;
         }
+        offered = index;
     }
-    return entries.isEmpty() ? -1 : 0;
+    return offered;
 }
 
 QString connectionString(const ConnectionEntry& entry, const ConnectionFields& fields) {
@@ -96,6 +125,9 @@ QString connectionString(const ConnectionEntry& entry, const ConnectionFields& f
         case ConnectionEntry::Kind::FileDriver:
             text = QStringLiteral("Driver={") + entry.name + QLatin1Char('}');
             addItem(text, entry.fileKey, fields.file);
+            if (entry.makesNewFiles() && !fields.file.isEmpty()) {
+                addItem(text, QStringLiteral("NoCreat"), QStringLiteral("1"));
+            }
             break;
         case ConnectionEntry::Kind::ServerDriver:
             text = QStringLiteral("Driver={") + entry.name + QLatin1Char('}');
@@ -107,6 +139,22 @@ QString connectionString(const ConnectionEntry& entry, const ConnectionFields& f
     addItem(text, QStringLiteral("UID"), fields.user);
     addItem(text, QStringLiteral("PWD"), fields.password);
     return text;
+}
+
+QString usualPort(const ConnectionEntry& entry) {
+    if (entry.kind != ConnectionEntry::Kind::ServerDriver) {
+        return {};
+    }
+    if (mentions(entry.name, "MariaDB") || mentions(entry.name, "MySQL")) {
+        return QStringLiteral("3306");
+    }
+    if (mentions(entry.name, "PostgreSQL")) {
+        return QStringLiteral("5432");
+    }
+    if (isFreeTds(entry.name) || entry.providerName == kSqlServerProvider) {
+        return QStringLiteral("1433");
+    }
+    return {};
 }
 
 }  // namespace tabrix::platform

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-#include <QStringList>
+
+#include "db/driverlibrary.h"
+#include "db/odbcsources.h"
 
 namespace tabrix::platform {
 
@@ -13,6 +16,12 @@ struct ConnectionEntry {
     QString name;          // the data source or the driver's name
     QString providerName;  // what the dialog reports as provider
     QString fileKey;       // "Database" or "DBQ" for a file driver
+    // Why the driver cannot be used (its library is missing), or "" when it can.
+    QString unusable;
+
+    bool usable() const { return unusable.isEmpty(); }
+    // SQLite opens a missing file as a new, empty database; the others refuse it.
+    bool makesNewFiles() const { return fileKey == QLatin1String("Database"); }
 };
 
 struct ConnectionFields {
@@ -24,14 +33,19 @@ struct ConnectionFields {
     QString password;
 };
 
-// The entries for the installed drivers and data sources: the drivers of database files
-// first (SQLite's before Access's), then SQL Server through FreeTDS under its own provider name,
-// the other drivers and the data sources.
-QList<ConnectionEntry> connectionEntries(const QStringList& drivers,
-                                         const QList<QPair<QString, QString>>& dataSources);
-// The entry the dialog offers first: the one chosen last time while it is still there.
+// The entries for the registered drivers and the data sources: the drivers of database files
+// first (SQLite 3's, then other SQLite drivers, then Access's), then SQL Server through FreeTDS
+// under its own provider name, the other drivers and the data sources; last, greyed, those
+// whose driver's library is not installed.
+QList<ConnectionEntry> connectionEntries(const QList<db::DriverLibrary>& drivers,
+                                         const QList<db::DataSourceInfo>& dataSources);
+// The entry the dialog offers first: the one chosen last time while it is still there and
+// usable, otherwise the first usable one; -1 when none is.
 int entryToOffer(const QList<ConnectionEntry>& entries, const QString& lastLabel);
-// The connection string of an entry and the answers; empty answers are left out.
+// The connection string of an entry and the answers; empty answers are left out. A SQLite
+// file is opened only when it is there: the string asks the driver not to make one.
 QString connectionString(const ConnectionEntry& entry, const ConnectionFields& fields);
+// The port the entry's server listens on unless told otherwise, "" when not known.
+QString usualPort(const ConnectionEntry& entry);
 
 }  // namespace tabrix::platform

@@ -19,6 +19,8 @@ struct FileDialogOptions {
     QStringList filters;       // "Access files (*.mdb)" style, the first one chosen
     QString fileName;          // the file the dialog starts on
     bool mayBeNew = false;     // an open dialog also takes the name of a file not made yet
+    // A save dialog asks before it names a file that exists; not for a file to add to.
+    bool confirmOverwrite = true;
 };
 
 // What the connection dialog gives back.
@@ -44,7 +46,8 @@ public:
     virtual std::optional<QString> openFile(const FileDialogOptions& options) = 0;
     virtual std::optional<QString> saveFile(const FileDialogOptions& options) = 0;
     virtual void beep() = 0;
-    // Shows a text read-only, whole, in a viewer the user closes.
+    // Shows a text read-only, whole, with its length and a button that copies it, in a
+    // viewer the user closes.
     virtual void showText(const QString& title, const QString& text) = 0;
     // The connection dialog: a connection string and provider, or nothing when cancelled.
     virtual std::optional<ConnectionChoice> chooseConnection() = 0;

@@ -3,11 +3,16 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/clipboard.h"
 #include "platform/connectiondialog.h"
 
 namespace tabrix::platform {
@@ -55,6 +60,29 @@ MessageAnswer answerOf(int button) {
         default:
             return MessageAnswer::Cancel;
     }
+}
+
+// The text as the viewer shows it: a text box lays out a line at a time, and a line of
+// millions of characters would keep it busy for many seconds, so a longer line is shown
+// wrapped into lines of this many characters, as a narrow window would wrap it. Copy takes
+// the text as it is.
+constexpr qsizetype kViewedLineChars = 1000;
+
+QString viewedText(const QString& text) {
+    QString viewed;
+    viewed.reserve(text.size() + text.size() / kViewedLineChars + 1);
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r')) {
+            lineStart = i + 1;
+        } else if (i - lineStart >= kViewedLineChars && !ch.isLowSurrogate()) {
+            viewed += QLatin1Char('\n');
+            lineStart = i;
+        }
+        viewed += ch;
+    }
+    return viewed;
 }
 
 // "*.mdb" and "mdb" both name the extension "mdb".
@@ -105,6 +133,7 @@ std::optional<QString> QtPrompts::fileDialog(const FileDialogOptions& options, b
         dialog.setNameFilters(options.filters);
     }
     dialog.setDefaultSuffix(bareExtension(options.defaultExtension));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.confirmOverwrite);
     if (!options.fileName.isEmpty()) {
         dialog.selectFile(options.fileName);
     }
@@ -130,13 +159,20 @@ void QtPrompts::showText(const QString& title, const QString& text) {
     QDialog viewer(owner_);
     viewer.setWindowTitle(promptTitle(title.trimmed()));
     auto* layout = new QVBoxLayout(&viewer);
-    auto* view = new QPlainTextEdit(text, &viewer);
+    auto* view = new QPlainTextEdit(&viewer);
     view->setReadOnly(true);
+    view->setPlainText(viewedText(text));
     layout->addWidget(view);
+    auto* footer = new QHBoxLayout;
+    footer->addWidget(
+        new QLabel(QLocale().toString(text.size()) + QStringLiteral(" characters"), &viewer));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &viewer);
+    QPushButton* copy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+    QObject::connect(copy, &QPushButton::clicked, &viewer, [&text] { putOnClipboard(text); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &viewer, &QDialog::reject);
-    layout->addWidget(buttons);
-    viewer.resize(560, 360);
+    footer->addWidget(buttons, 1);
+    layout->addLayout(footer);
+    viewer.resize(720, 420);
     viewer.exec();
 }
 

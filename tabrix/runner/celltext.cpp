@@ -14,7 +14,7 @@ namespace tabrix::runner {
 namespace {
 
 // Enough of a long binary value to tell it apart from others in a cell.
-constexpr qsizetype kShownBytes = 64;
+constexpr qsizetype kShownBinaryBytes = 64;
 // Beyond this range a double is clearer with an exponent.
 constexpr double kLargestPlain = 1e15;
 constexpr double kSmallestPlain = 1e-4;
@@ -31,8 +31,9 @@ QString timeText(QTime time) {
 }
 
 QString bytesText(const QByteArray& bytes) {
-    QString text = QStringLiteral("0x") + QString::fromLatin1(bytes.left(kShownBytes).toHex());
-    if (bytes.size() > kShownBytes) {
+    QString text =
+        QStringLiteral("0x") + QString::fromLatin1(bytes.left(kShownBinaryBytes).toHex());
+    if (bytes.size() > kShownBinaryBytes) {
         text += QStringLiteral("...");
     }
     return text;
@@ -63,6 +64,13 @@ QString cellText(const QVariant& value) {
         default:
             return value.toString();
     }
+}
+
+QString wholeCellText(const QVariant& value) {
+    if (value.typeId() == QMetaType::QByteArray) {
+        return QStringLiteral("0x") + QString::fromLatin1(value.toByteArray().toHex());
+    }
+    return cellText(value);
 }
 
 bool isNumericType(int adoType) {

@@ -11,6 +11,12 @@ inline const QString kNullText = QStringLiteral("NULL");
 // The text the result grid shows for a value of a row set: numbers in plain decimal, dates
 // as yyyy-MM-dd HH:mm:ss, Booleans as True or False, binary data in hexadecimal.
 QString cellText(const QVariant& value);
+// The same, but binary data whole: what leaves the grid (copy, the cell viewer, a saved
+// file) holds every byte.
+QString wholeCellText(const QVariant& value);
+// How much of a long text or binary value a grid cell shows, cut with an ellipsis.
+inline constexpr qsizetype kShownChars = 500;
+inline constexpr qsizetype kShownBytes = 4 * kShownChars;
 // Whether an ADO type code stands for a number: such columns are aligned to the right, and
 // their values sort as numbers even where a decimal too precise for a double is kept as text.
 bool isNumericType(int adoType);

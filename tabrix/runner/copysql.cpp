@@ -12,6 +12,8 @@ namespace tabrix::runner {
 namespace {
 
 constexpr int kFirstRows = 10;
+// The most decimal digits a double keeps.
+constexpr qulonglong kDoubleDigits = 15;
 
 QStringList namesOf(const db::Columns& columns) {
     QStringList names;
@@ -46,9 +48,9 @@ QString sqliteName(const QString& name) {
     return browser::sqlName(name, browser::IdentifierStyle{});
 }
 
-QString sqliteColumnType(int adoType) {
+QString sqliteColumnType(const db::Column& column) {
     using namespace db::AdoType;
-    switch (adoType) {
+    switch (column.adoType) {
         case SmallInt:
         case Integer:
         case TinyInt:
@@ -61,10 +63,14 @@ QString sqliteColumnType(int adoType) {
         case Single:
         case Double:
             return QStringLiteral("REAL");
-        case Currency:
         case Decimal:
         case Numeric:
         case VarNumeric:
+            if (column.size == 0 || column.size > kDoubleDigits) {
+                return QStringLiteral("TEXT");
+            }
+            return QStringLiteral("NUMERIC");
+        case Currency:
             return QStringLiteral("NUMERIC");
         case Boolean:
             return QStringLiteral("BOOLEAN");
@@ -95,7 +101,7 @@ QString sqliteColumnType(int adoType) {
 QString createTableStatement(const QString& table, const db::Columns& columns) {
     QStringList definitions;
     for (const db::Column& column : columns) {
-        const QString type = sqliteColumnType(column.adoType);
+        const QString type = sqliteColumnType(column);
         definitions << (type.isEmpty() ? sqliteName(column.name)
                                        : sqliteName(column.name) + QLatin1Char(' ') + type);
     }
@@ -130,9 +136,19 @@ bool sameColumns(const QStringList& targetColumns, const db::Columns& copied) {
     return target == source;
 }
 
-QString copiedStatus(int tables, qsizetype rows, const QString& target) {
-    return QStringLiteral("%1 Tables and %2 Rows Copied to ").arg(tables).arg(rows) +
-           QFileInfo(target).fileName();
+QString copiedStatus(int tables, qsizetype rows, const QString& target,
+                     const QStringList& notCopied, qsizetype writtenAsNull) {
+    QString status = QStringLiteral("%1 Tables and %2 Rows Copied to ").arg(tables).arg(rows) +
+                     QFileInfo(target).fileName();
+    if (!notCopied.isEmpty()) {
+        status += QStringLiteral("; not copied, as they stand above the current table: ") +
+                  notCopied.join(QStringLiteral(", "));
+    }
+    if (writtenAsNull > 0) {
+        status += QStringLiteral("; %1 NaN values written as NULL, which SQLite has no value for")
+                      .arg(writtenAsNull);
+    }
+    return status;
 }
 
 }  // namespace tabrix::runner

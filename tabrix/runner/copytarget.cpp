@@ -1,6 +1,11 @@
 #include "runner/copytarget.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include <cmath>
 
 #include "db/connection.h"
 #include "db/connectionstring.h"
@@ -21,6 +26,15 @@ QStringList firstColumnTexts(const db::RowSet& rows) {
 }
 
 }  // namespace
+
+bool isSameFile(const QString& one, const QString& other) {
+    struct stat first {};
+    struct stat second {};
+    return !one.isEmpty() && !other.isEmpty() &&
+           ::stat(QFile::encodeName(one).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(other).constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
 
 CopyTargetKind copyTargetKind(const QString& path) {
     const QFileInfo file(path);
@@ -53,7 +67,7 @@ CopyTarget::CopyTarget(std::unique_ptr<db::Connection> connection)
 CopyTarget::~CopyTarget() = default;
 
 CopyTarget::Outcome CopyTarget::copy(const QString& table, const db::RowSet& rows,
-                                     db::DbError* error) {
+                                     db::DbError* error, qsizetype* writtenAsNull) {
     const auto fail = [error](const db::DbError& failure) {
         *error = failure;
         return Outcome::Failed;
@@ -78,10 +92,14 @@ CopyTarget::Outcome CopyTarget::copy(const QString& table, const db::RowSet& row
         }
     }
     const QString insert = insertRowStatement(table, rows.columns());
+    qsizetype nanValues = 0;
     for (qsizetype row = 0; row < rows.rowCount(); ++row) {
         QVariantList values;
         for (int column = 0; column < rows.columnCount(); ++column) {
-            values << rows.value(row, column);
+            const QVariant value = rows.exactValue(row, column);
+            const bool nan = value.typeId() == QMetaType::Double && std::isnan(value.toDouble());
+            nanValues += nan ? 1 : 0;
+            values << (nan ? QVariant() : value);
         }
         const db::Result written = connection_->executeWithParameters(insert, values);
         if (!written.ok()) {
@@ -91,6 +109,7 @@ CopyTarget::Outcome CopyTarget::copy(const QString& table, const db::RowSet& row
     if (!transaction.commit()) {
         return fail(transaction.error());
     }
+    *writtenAsNull += nanValues;
     return Outcome::Copied;
 }
 

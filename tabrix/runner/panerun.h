@@ -19,7 +19,9 @@ struct RunPiece {
     bool blank = false;
 };
 
-// The run text split at every "**". A separator at the very end adds no piece.
+// The run text split at every "**" that stands outside quotes and comments: a "**" inside a
+// quoted literal ('F**k'), a quoted name ("a**b", [a**b], `a**b`), a dollar-quoted body or a
+// comment is part of its statement. A separator at the very end adds no piece.
 QList<RunPiece> splitRunText(const QString& runText);
 
 // The piece that a caret at a 0-based position of the run text stands in: the one it lies

@@ -8,6 +8,8 @@
 #include "runner/rowsetmodel.h"
 #include "window/windowparts.h"
 
+class QTableWidget;
+
 namespace tabrix::runner {
 
 // The "Data View" tab: the result grid dg_Main over the grid row set, the flex grid FlexMain
@@ -30,18 +32,30 @@ public:
     QList<int> selectedRows() const;
 
     void dg_Main_HeadClick(int ColIndex);
+    // A double-click on a cell, or Shift+F4 on the current one, shows its whole value.
+    void dg_Main_DblClick(const QModelIndex& index);
     void chkSelAll_Click();
+    // Saves the rows the grid shows, or the selected ones, in grid order, as a CSV file.
+    void cdSaveGrid_Click();
     void opDG_Click();
     void opFlex_Click();
     void FlexMain_Click(int row, int column);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void sizeColumns();
+
     window::WindowState& state_;
     Ui::frmMain& ui_;
     window::WindowServices& services_;
     RowSetModel model_;
+    QString lastCsvFile_;
 };
 
+// What the caption above the grids says while the flex grid is in front.
+QString flexCaption(const QTableWidget& list);
 // What the status bar says when a grid command finds no row set.
 QString noRowSetStatus();
 

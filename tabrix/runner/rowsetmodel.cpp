@@ -15,6 +15,7 @@ void RowSetModel::setRows(std::shared_ptr<const db::RowSet> rows) {
     order_.clear();
     order_.shrink_to_fit();
     sortColumn_ = -1;
+    sortOrder_ = Qt::AscendingOrder;
     numericColumns_.clear();
     for (const db::Column& column : columns()) {
         numericColumns_.push_back(isNumericType(column.adoType));
@@ -39,15 +40,39 @@ QVariant RowSetModel::value(int gridRow, int column) const {
     return holds(gridRow, column) ? rows_->value(rowSetRow(gridRow), column) : QVariant();
 }
 
+QVariant RowSetModel::exactValue(int gridRow, int column) const {
+    return holds(gridRow, column) ? rows_->exactValue(rowSetRow(gridRow), column) : QVariant();
+}
+
 bool RowSetModel::isNull(int gridRow, int column) const {
     return !holds(gridRow, column) || rows_->isNull(rowSetRow(gridRow), column);
 }
 
-bool RowSetModel::sortByColumn(int column) {
+QString RowSetModel::shownText(int gridRow, int column) const {
+    if (!holds(gridRow, column)) {
+        return {};
+    }
+    // A cell lays out and paints all the text it is given: a long value is cut before it
+    // is even read whole.
+    bool cut = false;
+    const QVariant prefix = rows_->valuePrefix(rowSetRow(gridRow), column, kShownBytes, &cut);
+    QString text = cellText(prefix);
+    if (prefix.typeId() == QMetaType::QByteArray) {
+        return text;  // cut with its own "..." already
+    }
+    if (text.size() > kShownChars) {
+        text.truncate(kShownChars);
+        cut = true;
+    }
+    return cut ? text + QChar(0x2026) : text;
+}
+
+bool RowSetModel::sortByColumn(int column, Qt::SortOrder sortOrder) {
     if (!rows_ || column < 0 || column >= rows_->columnCount()) {
         return false;
     }
-    std::vector<int> order = ascendingRows(*rows_, column);
+    std::vector<int> order = sortOrder == Qt::AscendingOrder ? ascendingRows(*rows_, column)
+                                                             : descendingRows(*rows_, column);
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // Selected and current cells move with their rows.
     const QModelIndexList before = persistentIndexList();
@@ -65,6 +90,7 @@ bool RowSetModel::sortByColumn(int column) {
     }
     order_ = std::move(order);
     sortColumn_ = column;
+    sortOrder_ = sortOrder;
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     return true;
@@ -84,7 +110,7 @@ QVariant RowSetModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
         case Qt::DisplayRole:
-            return cellText(value(index.row(), index.column()));
+            return shownText(index.row(), index.column());
         case Qt::FontRole:
             if (isNull(index.row(), index.column())) {
                 QFont font;

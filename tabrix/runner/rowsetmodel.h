@@ -32,13 +32,19 @@ public:
     // The value at a grid row and column: typed, an invalid QVariant for NULL (and for a cell
     // the grid does not have).
     QVariant value(int gridRow, int column) const;
+    // The value as written out to a database: a decimal keeps its exact digits.
+    QVariant exactValue(int gridRow, int column) const;
     bool isNull(int gridRow, int column) const;
+    // What the cell shows: the value's text, a long one cut after kShownChars characters
+    // with "…".
+    QString shownText(int gridRow, int column) const;
 
-    // Orders the grid ascending by a column (see ascendingRows). False, and nothing changed,
-    // when there are no rows or no such column.
-    bool sortByColumn(int column);
+    // Orders the grid by a column (see ascendingRows and descendingRows). False, and nothing
+    // changed, when there are no rows or no such column.
+    bool sortByColumn(int column, Qt::SortOrder order = Qt::AscendingOrder);
     // The column the grid is sorted by; -1 while it shows the row set's own order.
     int sortColumn() const { return sortColumn_; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -53,6 +59,7 @@ private:
     std::vector<int> order_;  // row set row of each grid row; empty for the set's own order
     std::vector<bool> numericColumns_;
     int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 }  // namespace tabrix::runner

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringDecoder>
 #include <QTime>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <vector>
 
 #include "db/rowset.h"
 #include "runner/celltext.h"
@@ -19,14 +21,71 @@ namespace {
 
 constexpr qint64 kMsecsPerDay = 86400000;
 
-// One value reduced to what its place in the order depends on.
+// One value reduced to what its place in the order depends on. Text is kept case-folded in
+// one buffer for all the keys (TextKeys), so that a million keys are not a million strings.
 struct SortKey {
     enum class Rank : std::uint8_t { Null, Number, Moment, Text, Binary };
     Rank rank = Rank::Null;
     bool integral = false;  // the number is `integer`, else `real`
-    qint64 integer = 0;     // a whole number, or a moment in milliseconds
+    qint64 integer = 0;     // a whole number, a moment in milliseconds, or where text starts
     double real = 0;
-    QString text;  // case-folded text, or binary data one byte a character
+    qsizetype length = 0;  // of the text
+    // The first four characters of the text, so that most comparisons need not look further.
+    quint64 prefix = 0;
+};
+
+// The text of the keys, one after the other: case-folded text, or binary data one byte a
+// character.
+class TextKeys {
+public:
+    SortKey add(SortKey::Rank rank, QStringView text) {
+        SortKey key;
+        key.rank = rank;
+        key.integer = static_cast<qint64>(units_.size());
+        units_.insert(units_.end(), text.utf16(), text.utf16() + text.size());
+        return finish(key);
+    }
+    // The case-folded text of UTF-8 bytes, as QString::toCaseFolded folds it.
+    SortKey addFolded(QByteArrayView utf8) {
+        SortKey key;
+        key.rank = SortKey::Rank::Text;
+        key.integer = static_cast<qint64>(units_.size());
+        if (std::all_of(utf8.begin(), utf8.end(), [](char byte) { return byte >= 0; })) {
+            for (const char byte : utf8) {
+                units_.push_back(
+                    static_cast<char16_t>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte));
+            }
+            return finish(key);
+        }
+        decoded_.resize(static_cast<std::size_t>(utf8.size()));
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QChar* end = decoder.appendToBuffer(decoded_.data(), utf8);
+        for (const QChar* at = decoded_.data(); at < end; ++at) {
+            if (at->isHighSurrogate() && at + 1 < end && at[1].isLowSurrogate()) {
+                const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(at[0], at[1]));
+                units_.push_back(QChar::highSurrogate(folded));
+                units_.push_back(QChar::lowSurrogate(folded));
+                ++at;
+            } else {
+                units_.push_back(at->toCaseFolded().unicode());
+            }
+        }
+        return finish(key);
+    }
+    QStringView text(const SortKey& key) const { return {units_.data() + key.integer, key.length}; }
+
+private:
+    SortKey finish(SortKey key) const {
+        key.length = static_cast<qsizetype>(units_.size()) - key.integer;
+        for (qsizetype i = 0; i < 4; ++i) {
+            key.prefix = key.prefix << 16 |
+                         (i < key.length ? units_[static_cast<std::size_t>(key.integer + i)] : 0);
+        }
+        return key;
+    }
+
+    std::vector<char16_t> units_;
+    std::vector<QChar> decoded_;
 };
 
 SortKey numberKey(double value) {
@@ -51,18 +110,11 @@ SortKey momentKey(qint64 msecs) {
     return key;
 }
 
-SortKey textKey(SortKey::Rank rank, QString text) {
-    SortKey key;
-    key.rank = rank;
-    key.text = std::move(text);
-    return key;
-}
-
 qint64 msecsOf(QDate date, QTime time) {
     return date.toJulianDay() * kMsecsPerDay + time.msecsSinceStartOfDay();
 }
 
-SortKey keyOf(const QVariant& value, bool numericColumn) {
+SortKey keyOf(const QVariant& value, bool numericColumn, TextKeys& texts) {
     switch (value.typeId()) {
         case QMetaType::UnknownType:
             return {};
@@ -89,7 +141,7 @@ SortKey keyOf(const QVariant& value, bool numericColumn) {
             return momentKey(msecsOf(moment.date(), moment.time()));
         }
         case QMetaType::QByteArray:
-            return textKey(SortKey::Rank::Binary, QString::fromLatin1(value.toByteArray()));
+            return texts.add(SortKey::Rank::Binary, QString::fromLatin1(value.toByteArray()));
         default:
             break;
     }
@@ -102,7 +154,7 @@ SortKey keyOf(const QVariant& value, bool numericColumn) {
             return numberKey(number);
         }
     }
-    return textKey(SortKey::Rank::Text, text.toCaseFolded());
+    return texts.add(SortKey::Rank::Text, text.toCaseFolded());
 }
 
 // NaN comes before every other number, so that the order stays strict.
@@ -118,7 +170,7 @@ bool numberLess(const SortKey& a, const SortKey& b) {
     return left < right;
 }
 
-bool keyLess(const SortKey& a, const SortKey& b) {
+bool keyLess(const SortKey& a, const SortKey& b, const TextKeys& texts) {
     if (a.rank != b.rank) {
         return a.rank < b.rank;
     }
@@ -131,14 +183,17 @@ bool keyLess(const SortKey& a, const SortKey& b) {
             return a.integer < b.integer;
         case SortKey::Rank::Text:
         case SortKey::Rank::Binary:
-            return a.text < b.text;
+            // A character 0 ends a prefix like the end of a shorter text: only equal prefixes
+            // send the comparison to the whole texts.
+            if (a.prefix != b.prefix) {
+                return a.prefix < b.prefix;
+            }
+            return texts.text(a).compare(texts.text(b)) < 0;
     }
     return false;
 }
 
-}  // namespace
-
-std::vector<int> ascendingRows(const db::RowSet& rows, int column) {
+std::vector<int> sortedRows(const db::RowSet& rows, int column, bool descending) {
     if (column < 0 || column >= rows.columnCount()) {
         return {};
     }
@@ -146,15 +201,34 @@ std::vector<int> ascendingRows(const db::RowSet& rows, int column) {
     const auto count = static_cast<int>(rows.rowCount());
     std::vector<SortKey> keys;
     keys.reserve(static_cast<std::size_t>(count));
+    TextKeys texts;
     for (int row = 0; row < count; ++row) {
-        keys.push_back(keyOf(rows.value(row, column), numericColumn));
+        QByteArrayView utf8;
+        // Text that is no number is folded straight from where the row set keeps it.
+        if (!numericColumn && rows.textUtf8(row, column, &utf8)) {
+            keys.push_back(texts.addFolded(utf8));
+        } else {
+            keys.push_back(keyOf(rows.value(row, column), numericColumn, texts));
+        }
     }
     std::vector<int> order(static_cast<std::size_t>(count));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-        return keyLess(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
+    std::stable_sort(order.begin(), order.end(), [&keys, &texts, descending](int a, int b) {
+        const SortKey& first = keys[static_cast<std::size_t>(a)];
+        const SortKey& second = keys[static_cast<std::size_t>(b)];
+        return descending ? keyLess(second, first, texts) : keyLess(first, second, texts);
     });
     return order;
+}
+
+}  // namespace
+
+std::vector<int> ascendingRows(const db::RowSet& rows, int column) {
+    return sortedRows(rows, column, false);
+}
+
+std::vector<int> descendingRows(const db::RowSet& rows, int column) {
+    return sortedRows(rows, column, true);
 }
 
 }  // namespace tabrix::runner

@@ -38,11 +38,6 @@ QStringList textsOf(const QListWidget* list) {
     return texts;
 }
 
-bool sameFile(const QString& one, const QString& other) {
-    const QString canonical = QFileInfo(one).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(other).canonicalFilePath();
-}
-
 }  // namespace
 
 SchemaMaintenance::SchemaMaintenance(window::WindowState& state, Ui::frmMain& ui,
@@ -69,7 +64,7 @@ void SchemaMaintenance::walkTables(int first, const std::function<bool(int row)>
 }
 
 Dbms SchemaMaintenance::dbms() const {
-    return dbmsOf(state_.giDbKind, state_.cnMain ? state_.cnMain->dbmsName() : QString());
+    return browser_.dbms();
 }
 
 bool SchemaMaintenance::confirmed(const QString& text, const QString& title, bool critical) {
@@ -80,6 +75,9 @@ bool SchemaMaintenance::confirmed(const QString& text, const QString& title, boo
 }
 
 void SchemaMaintenance::showError(const db::DbError& error, const QString& before) {
+    if (window::toldAsStop(services_, error)) {
+        return;
+    }
     services_.prompts().message(before + error.message, QString::number(error.number()),
                                 platform::MessageIcon::Exclamation);
 }
@@ -106,13 +104,14 @@ void SchemaMaintenance::CdDropObject_Click() {
         return;
     }
     const Dbms kind = dbms();
+    const browser::IdentifierStyle names = browser_.identifierStyle();
     int dropped = 0;
     db::DbError failure;
     walkTables(0, [&](int row) {
         const browser::CatalogEntry entry = browser_.tableEntry(row);
         services_.ShowProgress(QStringLiteral("Removing Table/View  ") + entry.name);
         const db::Result result =
-            services_.runStatement(*state_.cnMain, dropObjectStatement(entry, kind));
+            services_.runStatement(*state_.cnMain, dropObjectStatement(entry, kind, names));
         if (!result.ok()) {
             failure = result.error;
             return false;
@@ -139,12 +138,12 @@ void SchemaMaintenance::cdEmptyTable_Click() {
     if (!services_.openDBConnection()) {
         return;
     }
-    const Dbms kind = dbms();
+    const browser::IdentifierStyle names = browser_.identifierStyle();
     db::DbError failure;
     walkTables(0, [&](int row) {
         const browser::CatalogEntry entry = browser_.tableEntry(row);
         services_.ShowProgress(QStringLiteral("Deleting Table Records ") + entry.name);
-        const QString statement = emptyTableStatement(entry, kind);
+        const QString statement = emptyTableStatement(entry, names);
         const db::Result result = services_.runStatement(*state_.cnMain, statement);
         if (!result.ok()) {
             failure = result.error;
@@ -201,16 +200,22 @@ void SchemaMaintenance::cdDropCol_Click() {
     const QStringList statements =
         dropColumnStatements(browser_.currentTableSql(), chosenColumnsSql(), dbms());
     QStringList sent;
+    bool dropped = false;
     if (statements.size() == 1) {
-        runner_.RunAQuery(statements.first());
+        dropped = runner_.RunAQuery(statements.first());
         sent = statements;
     } else {
-        runInOneTransaction(statements, &sent);
+        dropped = runInOneTransaction(statements, &sent);
     }
     for (const QString& statement : sent) {
         appendToOutput(kCrLf + statement);
     }
+    const QString table = browser_.currentTableName();
     browser_.cdListFields_Click();
+    // Said last, so that it is what the status bar shows once the fields are listed again.
+    services_.ShowStatus(dropped ? QStringLiteral("Dropped from ") + table + QStringLiteral(": ") +
+                                       textsOf(ui_.lsSelFlds).join(QStringLiteral(", "))
+                                 : QStringLiteral("No column was dropped"));
 }
 
 void SchemaMaintenance::cdNewField_Click() {
@@ -254,9 +259,18 @@ void SchemaMaintenance::cdObjDefn_Click() {
     if (row < 0 || state_.giDbKind == 0 || !services_.openDBConnection()) {
         return;
     }
-    const QString statement =
-        definitionStatement(browser_.tableEntry(row), browser_.tableSql(row), dbms());
-    if (!statement.isEmpty()) {
+    const browser::CatalogEntry entry = browser_.tableEntry(row);
+    const QString statement = definitionStatement(entry, browser_.tableSql(row), dbms());
+    if (statement.isEmpty()) {
+        return;
+    }
+    // A catalogue gives a view's text whole, in one value: it is shown a line a row, as SQL
+    // Server's help procedure gives it. MySQL's SHOW CREATE VIEW is shown as the server tells
+    // it, with its other columns.
+    const Dbms kind = dbms();
+    if (entry.type == browser::kTypeView && kind != Dbms::SqlServer && kind != Dbms::MySql) {
+        runner_.RunDefinitionQuery(statement);
+    } else {
         runner_.RunAQuery(statement);
     }
 }
@@ -293,7 +307,7 @@ void SchemaMaintenance::cdCopyTables_Click() {
     if (!services_.openDBConnection()) {
         return;
     }
-    if (sameFile(path, db::databaseFileOf(state_.gsConnstring))) {
+    if (isSameFile(path, db::databaseFileOf(state_.gsConnstring))) {
         services_.prompts().message(
             QStringLiteral("The tables would be copied into the database they come from:\r\n") +
                 path + QStringLiteral("\r\nPick another file."),
@@ -311,9 +325,17 @@ void SchemaMaintenance::copyTablesInto(const QString& path) {
         return;
     }
     const QString targetName = QFileInfo(path).fileName();
+    const int first = qMax(0, ui_.lsTable->currentRow());
+    QStringList notCopied;
+    for (int row = 0; row < first; ++row) {
+        if (ui_.lsTable->item(row)->isSelected()) {
+            notCopied << browser_.tableEntry(row).name;
+        }
+    }
     int tables = 0;
     qsizetype rows = 0;
-    walkTables(qMax(0, ui_.lsTable->currentRow()), [&](int row) {
+    qsizetype writtenAsNull = 0;
+    walkTables(first, [&](int row) {
         const browser::CatalogEntry entry = browser_.tableEntry(row);
         const db::Result read = services_.runStatement(
             *state_.cnMain, firstRowsStatement(browser_.tableSql(row), state_.giDbKind));
@@ -325,7 +347,7 @@ void SchemaMaintenance::copyTablesInto(const QString& path) {
                                    QStringLiteral(" failed:\r\n"));
             return false;
         }
-        switch (target->copy(entry.name, *read.rows, &error)) {
+        switch (target->copy(entry.name, *read.rows, &error, &writtenAsNull)) {
             case CopyTarget::Outcome::Copied:
                 ++tables;
                 rows += read.rows->rowCount();
@@ -345,7 +367,7 @@ void SchemaMaintenance::copyTablesInto(const QString& path) {
                              QStringLiteral(" failed:\r\n"));
         return false;
     });
-    services_.ShowStatus(copiedStatus(tables, rows, path));
+    services_.ShowStatus(copiedStatus(tables, rows, path, notCopied, writtenAsNull));
 }
 
 }  // namespace tabrix::runner

@@ -1,5 +1,13 @@
 #include "runner/schemasql.h"
 
+#include <QSet>
+#include <QStringView>
+
+#include <sqlext.h>
+
+#include "db/adotypes.h"
+#include "db/rowset.h"
+
 namespace tabrix::runner {
 
 namespace {
@@ -79,22 +87,135 @@ QString standardView(const QString& view) {
            sqlText(view);
 }
 
+// Words that begin a clause of their own line; JOIN and OUTER only where no join word before
+// them has begun the line already.
+bool beginsClause(const QString& word, const QString& previous) {
+    static const QSet<QString> kClauses = {
+        QStringLiteral("SELECT"), QStringLiteral("FROM"),   QStringLiteral("WHERE"),
+        QStringLiteral("GROUP"),  QStringLiteral("HAVING"), QStringLiteral("ORDER"),
+        QStringLiteral("UNION"),  QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"),
+        QStringLiteral("LIMIT"),  QStringLiteral("WINDOW"), QStringLiteral("JOIN"),
+        QStringLiteral("LEFT"),   QStringLiteral("RIGHT"),  QStringLiteral("INNER"),
+        QStringLiteral("FULL"),   QStringLiteral("CROSS"),  QStringLiteral("NATURAL"),
+        QStringLiteral("OUTER")};
+    static const QSet<QString> kJoinWords = {QStringLiteral("LEFT"),   QStringLiteral("RIGHT"),
+                                             QStringLiteral("INNER"),  QStringLiteral("FULL"),
+                                             QStringLiteral("CROSS"),  QStringLiteral("NATURAL"),
+                                             QStringLiteral("OUTER"),  QStringLiteral("UNION"),
+                                             QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT")};
+    return kClauses.contains(word) && !previous.isEmpty() && !kJoinWords.contains(previous);
+}
+
+QStringList brokenBeforeClauses(const QString& line) {
+    QStringList lines;
+    QString current;
+    QString previous;  // the last word outside quotes, in capitals
+    QChar closing;     // the character that ends the quote or bracket we are in
+    int depth = 0;
+    for (qsizetype i = 0; i < line.size();) {
+        const QChar ch = line.at(i);
+        if (!closing.isNull()) {
+            current += ch;
+            ++i;
+            if (ch == closing) {
+                closing = QChar();
+            }
+            continue;
+        }
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`')) {
+            closing = ch;
+        } else if (ch == QLatin1Char('[')) {
+            closing = QLatin1Char(']');
+        } else if (ch == QLatin1Char('-') && line.mid(i, 2) == QLatin1String("--")) {
+            current += line.mid(i);  // a comment runs to the end of the line
+            break;
+        } else if (ch == QLatin1Char('(')) {
+            ++depth;
+        } else if (ch == QLatin1Char(')')) {
+            depth = qMax(0, depth - 1);
+        } else if (ch.isLetter() || ch == QLatin1Char('_')) {
+            qsizetype end = i;
+            while (end < line.size() &&
+                   (line.at(end).isLetterOrNumber() || line.at(end) == QLatin1Char('_'))) {
+                ++end;
+            }
+            const QString word = line.mid(i, end - i);
+            const QString upper = word.toUpper();
+            if (depth == 0 && beginsClause(upper, previous) && !current.trimmed().isEmpty()) {
+                lines << current.trimmed();
+                current.clear();
+            }
+            current += word;
+            previous = upper;
+            i = end;
+            continue;
+        }
+        current += ch;
+        ++i;
+    }
+    if (!current.trimmed().isEmpty()) {
+        lines << current.trimmed();
+    }
+    return lines;
+}
+
 }  // namespace
 
-Dbms dbmsOf(int kind, const QString& dbmsName) {
-    if (kind == 0) {
-        return Dbms::Access;
+QStringList definitionLines(const QString& definition) {
+    QString text = definition;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    while (text.endsWith(QLatin1Char('\n'))) {
+        text.chop(1);
     }
-    if (kind == 2) {
-        return Dbms::SqlServer;
+    if (text.contains(QLatin1Char('\n'))) {
+        return text.split(QLatin1Char('\n'));
     }
-    if (dbmsName.contains(QLatin1String("SQLite"), Qt::CaseInsensitive)) {
-        return Dbms::Sqlite;
+    return text.isEmpty() ? QStringList() : brokenBeforeClauses(text);
+}
+
+std::shared_ptr<db::RowSet> definitionLineRows(const db::RowSet& definition) {
+    db::Column column;
+    column.name = QStringLiteral("Text");
+    column.adoType = db::AdoType::VarWChar;
+    column.sqlType = SQL_WVARCHAR;
+    auto rows = std::make_shared<db::RowSet>(db::Columns{column});
+    for (qsizetype row = 0; row < definition.rowCount(); ++row) {
+        if (definition.columnCount() == 0 || definition.isNull(row, 0)) {
+            continue;
+        }
+        for (const QString& line : definitionLines(definition.value(row, 0).toString())) {
+            rows->startRow();
+            rows->setText(0, line);
+        }
     }
-    if (dbmsName.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) {
-        return Dbms::Postgres;
+    return rows;
+}
+
+bool changesSchema(const QString& statement) {
+    qsizetype i = 0;
+    // Blanks and comments before the first word.
+    for (;;) {
+        while (i < statement.size() && statement.at(i).isSpace()) {
+            ++i;
+        }
+        if (statement.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype end = statement.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? statement.size() : end + 1;
+        } else if (statement.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = statement.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? statement.size() : end + 2;
+        } else {
+            break;
+        }
     }
-    return Dbms::Other;
+    qsizetype end = i;
+    while (end < statement.size() && statement.at(end).isLetter()) {
+        ++end;
+    }
+    const QString word = statement.mid(i, end - i).toUpper();
+    return word == QLatin1String("CREATE") || word == QLatin1String("DROP") ||
+           word == QLatin1String("ALTER") || word == QLatin1String("RENAME");
 }
 
 QString sqlText(const QString& text) {
@@ -103,27 +224,21 @@ QString sqlText(const QString& text) {
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
 
-QString quotedObjectName(const browser::CatalogEntry& entry, Dbms dbms) {
-    if (entry.qualified) {
-        return entry.name;
-    }
-    QString escaped = entry.name;
-    if (dbms == Dbms::Access || dbms == Dbms::SqlServer) {
-        escaped.replace(QLatin1Char(']'), QStringLiteral("]]"));
-        return QLatin1Char('[') + escaped + QLatin1Char(']');
-    }
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
+QString quotedObjectName(const browser::CatalogEntry& entry,
+                         const browser::IdentifierStyle& style) {
+    return entry.qualified ? entry.name : browser::quotedName(entry.name, style);
 }
 
-QString dropObjectStatement(const browser::CatalogEntry& entry, Dbms dbms) {
+QString dropObjectStatement(const browser::CatalogEntry& entry, Dbms dbms,
+                            const browser::IdentifierStyle& style) {
     const bool view = entry.type == browser::kTypeView && dbms != Dbms::Access;
     return (view ? QStringLiteral("Drop View ") : QStringLiteral("Drop Table ")) +
-           quotedObjectName(entry, dbms);
+           quotedObjectName(entry, style);
 }
 
-QString emptyTableStatement(const browser::CatalogEntry& entry, Dbms dbms) {
-    return QStringLiteral("delete from ") + quotedObjectName(entry, dbms);
+QString emptyTableStatement(const browser::CatalogEntry& entry,
+                            const browser::IdentifierStyle& style) {
+    return QStringLiteral("delete from ") + quotedObjectName(entry, style);
 }
 
 QString droppedStatus(int dropped) {
@@ -145,6 +260,7 @@ QStringList dropColumnStatements(const QString& tableSql, const QStringList& col
             return statements;
         }
         case Dbms::Postgres:
+        case Dbms::MySql:
         case Dbms::Other:
             break;
     }
@@ -164,20 +280,30 @@ bool isNumericColumnType(const QString& type) {
 }
 
 QString columnTypeFor(const QString& type, Dbms dbms) {
-    if (dbms != Dbms::Postgres) {
+    // SQLite gives a column the affinity its type name implies: "String(50)" would be a
+    // number column, which keeps '007' as 7.
+    if (dbms == Dbms::Sqlite && type == QLatin1String("String(50)")) {
+        return QStringLiteral("varchar(50)");
+    }
+    if (dbms != Dbms::Postgres && dbms != Dbms::MySql) {
         return type;
     }
+    const bool postgres = dbms == Dbms::Postgres;
+    if (type == QLatin1String("Numeric") && !postgres) {
+        // Access's Numeric is a double; MySQL's would be a decimal without a fraction.
+        return QStringLiteral("double");
+    }
     if (type == QLatin1String("Currency")) {
-        return QStringLiteral("numeric(19,4)");
+        return postgres ? QStringLiteral("numeric(19,4)") : QStringLiteral("decimal(19,4)");
     }
     if (type == QLatin1String("DateTime")) {
-        return QStringLiteral("timestamp");
+        return postgres ? QStringLiteral("timestamp") : QStringLiteral("datetime");
     }
     if (type == QLatin1String("String(50)")) {
         return QStringLiteral("varchar(50)");
     }
     if (type == QLatin1String("Long Integer")) {
-        return QStringLiteral("integer");
+        return postgres ? QStringLiteral("integer") : QStringLiteral("int");
     }
     if (type == QLatin1String("Integer")) {
         return QStringLiteral("smallint");
@@ -220,6 +346,12 @@ QString definitionStatement(const browser::CatalogEntry& entry, const QString& t
             return view ? sqliteView(entry.name) : sqliteColumns(entry.name);
         case Dbms::Postgres:
             return view ? postgresView(tableSql) : postgresColumns(tableSql);
+        case Dbms::MySql:
+            // The server finds the object as it finds it in any statement: no name is
+            // compared as text, whatever its case or the database it belongs to.
+            return (view ? QStringLiteral("Show Create View ")
+                         : QStringLiteral("Show Columns From ")) +
+                   tableSql;
         case Dbms::Other:
             break;
     }

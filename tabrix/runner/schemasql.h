@@ -3,17 +3,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 #include "browser/catalog.h"
+#include "db/dbms.h"
+
+namespace tabrix::db {
+class RowSet;
+}
 
 namespace tabrix::runner {
 
-// The DBMS behind the connection, as far as the schema commands write for it.
-enum class Dbms { Access, SqlServer, Sqlite, Postgres, Other };
-
-// From the connection kind (0 Access, 1 other, 2 SQL Server) and the DBMS's own name.
-Dbms dbmsOf(int kind, const QString& dbmsName);
+using db::Dbms;
+using db::dbmsOf;
 
 // The confirmations of the destructive commands.
 inline const QString kDropObjectsQuestion =
@@ -25,16 +28,17 @@ inline const QString kDropColumnsQuestion =
     QStringLiteral("Are You Sure To Remove The selected  Field(s) Permenantly");
 inline const QString kDropColumnsTitle = QStringLiteral("Dropping Columns Are You Sure !!!!");
 
-// A listed table or view as the drop and empty statements name it: always quoted, with the
-// brackets of Access and SQL Server or the double quotes of any other DBMS, embedded quote
-// characters doubled. A name of another schema is already written as statements take it.
-QString quotedObjectName(const browser::CatalogEntry& entry, Dbms dbms);
+// A listed table or view as the drop and empty statements name it: always quoted as the
+// connection quotes names. A name of another schema is already written as statements take it.
+QString quotedObjectName(const browser::CatalogEntry& entry, const browser::IdentifierStyle& style);
 
 // "Drop Table [name]"; a view is dropped with "Drop View" where the DBMS tells the two apart
 // (Access drops its stored queries as tables).
-QString dropObjectStatement(const browser::CatalogEntry& entry, Dbms dbms);
+QString dropObjectStatement(const browser::CatalogEntry& entry, Dbms dbms,
+                            const browser::IdentifierStyle& style);
 // "delete from [name]".
-QString emptyTableStatement(const browser::CatalogEntry& entry, Dbms dbms);
+QString emptyTableStatement(const browser::CatalogEntry& entry,
+                            const browser::IdentifierStyle& style);
 // The status after dropping: "2 Statements Succssfull".
 QString droppedStatus(int dropped);
 
@@ -48,8 +52,9 @@ QStringList dropColumnStatements(const QString& tableSql, const QStringList& col
 QStringList newColumnTypes();
 // Whether the type is one of the numbers of that list, whose new column is filled with 0.
 bool isNumericColumnType(const QString& type);
-// The type as the DBMS reads it: PostgreSQL has other names for the list's Access types;
-// every other DBMS takes them (and any other text) as written.
+// The type as the DBMS reads it: PostgreSQL and MySQL have other names for the list's Access
+// types, and SQLite a text type for "String(50)"; every other DBMS takes them (and any other
+// text) as written.
 QString columnTypeFor(const QString& type, Dbms dbms);
 // The name a new column starts with: the current field's text up to and including its
 // first "_", so that the new column takes the prefix of the table's fields; "" without one.
@@ -64,10 +69,23 @@ std::optional<QString> fillColumnStatement(const QString& tableSql, const QStrin
                                            const QString& type);
 
 // The statement that shows the definition of a table or view in the grid: a help procedure
-// on SQL Server; on other DBMSes the columns of a table (name, type, size, nullable, default,
-// key) or the SQL that defines a view, read from the DBMS's catalogue; "" on Access, which
-// has no such catalogue. tableSql is the name as statements write it.
+// on SQL Server, and MySQL's own SHOW COLUMNS and SHOW CREATE VIEW; on other DBMSes the
+// columns of a table (name, type, size, nullable, default, key) or the SQL that defines a
+// view, read from the DBMS's catalogue; "" on Access, which has no such catalogue. tableSql is
+// the name as statements write it.
 QString definitionStatement(const browser::CatalogEntry& entry, const QString& tableSql, Dbms dbms);
+
+// The lines of a view's definition, to show one a row as a help procedure does: the
+// definition's own lines, or for a definition written on one line, that line broken before
+// each clause (FROM, WHERE, JOIN, ORDER BY, ...) that stands outside quotes and brackets.
+QStringList definitionLines(const QString& definition);
+// The rows of a definition's statement turned into one row a line of its text, in a column
+// "Text".
+std::shared_ptr<db::RowSet> definitionLineRows(const db::RowSet& definition);
+
+// Whether a statement may change the list of tables and views: it begins, after blanks and
+// comments, with CREATE, DROP, ALTER or RENAME.
+bool changesSchema(const QString& statement);
 
 // A text as a SQL string literal.
 QString sqlText(const QString& text);

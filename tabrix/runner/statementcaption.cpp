@@ -64,7 +64,14 @@ StatementCaption::StatementCaption(QWidget* parent) : QLabel(parent) {
 
 void StatementCaption::setStatement(const QString& statement) {
     statement_ = statement;
+    shown_ = statement;
     setToolTip(statement);
+    showLines();
+}
+
+void StatementCaption::showInstead(const QString& text) {
+    shown_ = text;
+    setToolTip(text);
     showLines();
 }
 
@@ -85,8 +92,7 @@ void StatementCaption::resizeEvent(QResizeEvent* event) {
 
 void StatementCaption::showLines() {
     const int width = contentsRect().width() - 2 * margin() - 2 * indent();
-    setText(
-        wrappedLines(statement_, font(), std::max(width, 1), kMaxLines).join(QLatin1Char('\n')));
+    setText(wrappedLines(shown_, font(), std::max(width, 1), kMaxLines).join(QLatin1Char('\n')));
 }
 
 }  // namespace tabrix::runner

@@ -23,6 +23,8 @@ public:
 
     void setStatement(const QString& statement);
     QString statement() const { return statement_; }
+    // Shows another text in place of the statement, which setStatement shows again.
+    void showInstead(const QString& text);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -34,6 +36,7 @@ private:
     void showLines();
 
     QString statement_;
+    QString shown_;
 };
 
 }  // namespace tabrix::runner

@@ -1,5 +1,7 @@
 #include "runner/statementrunner.h"
 
+#include <QScopeGuard>
+
 #include "browser/paneops.h"
 #include "browser/schemabrowser.h"
 #include "browser/statementbuilders.h"
@@ -10,15 +12,22 @@
 #include "runner/historydialog.h"
 #include "runner/panerun.h"
 #include "runner/resultview.h"
+#include "runner/schemasql.h"
 #include "ui_frmmain.h"
 #include "window/windowservices.h"
 #include "window/windowstate.h"
 
 namespace tabrix::runner {
 
+namespace {
+
+constexpr int kDbDealerTab = 0;
+
+}  // namespace
+
 StatementRunner::StatementRunner(window::WindowState& state, Ui::frmMain& ui,
                                  window::WindowServices& services, ResultView& view,
-                                 const browser::SchemaBrowser& browser,
+                                 browser::SchemaBrowser& browser,
                                  const browser::StatementBuilders& builders, QObject* parent)
     : QObject(parent),
       state_(state),
@@ -29,24 +38,42 @@ StatementRunner::StatementRunner(window::WindowState& state, Ui::frmMain& ui,
       builders_(builders) {}
 
 bool StatementRunner::RunAQuery(const QString& Querystring) {
+    return run(Querystring, false);
+}
+
+bool StatementRunner::RunDefinitionQuery(const QString& Querystring) {
+    return run(Querystring, true);
+}
+
+bool StatementRunner::run(const QString& Querystring, bool definitionLines) {
     if (!services_.openDBConnection()) {
         return false;
     }
     const db::Result result = execute(Querystring);
+    lastRunStopped_ = db::isStopped(result.error);
     if (!result.ok()) {
-        services_.prompts().message(result.error.message, QString::number(result.error.number()),
-                                    platform::MessageIcon::Exclamation);
+        if (!window::toldAsStop(services_, result.error)) {
+            services_.prompts().message(result.error.message,
+                                        QString::number(result.error.number()),
+                                        platform::MessageIcon::Exclamation);
+        }
         return false;
     }
     if (!result.hasRows()) {
         state_.rsGrid.reset();
         state_.sGridQuery.clear();
-        ui_.txOut->setFocus();
+        focusOutputPane();
         return true;
     }
-    state_.rsGrid = result.rows;
+    state_.rsGrid = definitionLines ? definitionLineRows(*result.rows) : result.rows;
+    gridShowsLines_ = definitionLines;
     view_.showRows(state_.rsGrid, Querystring);
     state_.sGridQuery = Querystring;
+    if (!result.notice.isEmpty()) {
+        // The rows read are shown; the status bar says that there were more.
+        lastNotice_ = result.notice;
+        services_.ShowStatus(result.notice);
+    }
     return true;
 }
 
@@ -82,24 +109,39 @@ bool StatementRunner::runPieces(platform::TextPane& pane, const QList<RunPiece>&
                                 qsizetype& caret) {
     int succeeded = 0;
     services_.ShowStatus(QStringLiteral(" "));
+    lastNotice_.clear();
+    // The table list shows what a CREATE, DROP or ALTER of the pane left, failed run or not.
+    bool schemaChanged = false;
+    const auto refreshTableList = qScopeGuard([&] {
+        if (schemaChanged) {
+            browser_.BuildTableList();
+        }
+    });
+    // The history is written once a run, whatever its end.
+    const auto saveHistory = qScopeGuard([this] { history_.save(); });
     for (const RunPiece& piece : pieces) {
         caret = piece.caret;
         if (piece.blank) {
             continue;
         }
+        schemaChanged = schemaChanged || changesSchema(piece.statement);
         history_.add(piece.statement);
         if (!RunAQuery(piece.statement)) {
-            history_.save();
-            services_.ShowStatus(failureStatus(succeeded, piece.statement));
+            services_.ShowStatus(lastRunStopped_
+                                     ? services_.stoppedStatus() + QStringLiteral(": ") +
+                                           failureStatus(succeeded, piece.statement)
+                                     : failureStatus(succeeded, piece.statement));
             // Counted within the run text, applied to the whole pane.
             pane.setSelStart(piece.caret);
+            focusOutputPane();
             return false;
         }
         services_.ChangeFormColor();
         ++succeeded;
     }
-    history_.save();
-    services_.ShowStatus(successStatus(succeeded));
+    services_.ShowStatus(lastNotice_.isEmpty()
+                             ? successStatus(succeeded)
+                             : successStatus(succeeded) + QStringLiteral("; ") + lastNotice_);
     return true;
 }
 
@@ -123,9 +165,14 @@ void StatementRunner::cdHistory_Click() {
     if (statement.isEmpty()) {
         return;
     }
-    ui_.SSTab1->setCurrentIndex(0);
     platform::TextPane pane(ui_.txOut);
     browser::insertInTextbox(pane, statement);
+    focusOutputPane();
+}
+
+void StatementRunner::focusOutputPane() {
+    // The pane takes the keys only where it can be seen.
+    ui_.SSTab1->setCurrentIndex(kDbDealerTab);
     ui_.txOut->setFocus();
 }
 
@@ -135,6 +182,9 @@ QString StatementRunner::dataViewStatement() const {
         return QStringLiteral(" Select * from ") + table;
     }
     if (state_.sLastList == QLatin1String("F")) {
+        if (!builders_.columnsChosen()) {
+            return {};
+        }
         return QStringLiteral("Select ") + builders_.BuildColumnList(QStringLiteral(", ")) +
                QStringLiteral(" from ") + table;
     }
@@ -155,7 +205,7 @@ void StatementRunner::cdRefreshData_Click() {
     }
     // A copy: running it replaces the grid's statement.
     const QString statement = state_.sGridQuery;
-    RunAQuery(statement);
+    run(statement, gridShowsLines_);
 }
 
 }  // namespace tabrix::runner

@@ -27,7 +27,7 @@ class StatementRunner : public QObject {
 
 public:
     StatementRunner(window::WindowState& state, Ui::frmMain& ui, window::WindowServices& services,
-                    ResultView& view, const browser::SchemaBrowser& browser,
+                    ResultView& view, browser::SchemaBrowser& browser,
                     const browser::StatementBuilders& builders, QObject* parent = nullptr);
 
     // Executes the statement once. Rows it returns become the grid row set, shown in dg_Main;
@@ -35,6 +35,8 @@ public:
     // statement and gives the output pane the focus. False when no connection could be had
     // or the statement failed; the user has then been told why.
     bool RunAQuery(const QString& Querystring);
+    // The same for a definition's statement: its text is shown one line a row.
+    bool RunDefinitionQuery(const QString& Querystring);
 
     void cdExecQry_Click();
     // Ctrl+Enter: runs the statement between the separators around the output pane's caret.
@@ -47,7 +49,9 @@ public:
     StatementHistory& history() { return history_; }
 
 private:
+    bool run(const QString& Querystring, bool definitionLines);
     db::Result execute(const QString& sql);
+    void focusOutputPane();
     QString dataViewStatement() const;
     // Runs the pieces in order and reports in the status bar; at a failing one it stops and
     // puts the pane's caret at its separator. False then.
@@ -57,8 +61,11 @@ private:
     Ui::frmMain& ui_;
     window::WindowServices& services_;
     ResultView& view_;
-    const browser::SchemaBrowser& browser_;
+    browser::SchemaBrowser& browser_;
     const browser::StatementBuilders& builders_;
+    bool lastRunStopped_ = false;  // the last RunAQuery was stopped by the user
+    bool gridShowsLines_ = false;  // the grid shows a definition a line a row
+    QString lastNotice_;           // why the pane run's rows were cut short, if they were
     StatementHistory history_;
 };
 

@@ -20,25 +20,40 @@ const QString kCrLf = QStringLiteral("\r\n");
 }  // namespace
 
 ConnectionController::ConnectionController(window::WindowState& state, Ui::frmMain& ui,
-                                           platform::Prompts& prompts, QObject* parent)
-    : QObject(parent), state_(state), ui_(ui), prompts_(prompts) {}
+                                           platform::Prompts& prompts, StatusSink showStatus,
+                                           QObject* parent)
+    : QObject(parent),
+      state_(state),
+      ui_(ui),
+      prompts_(prompts),
+      showStatus_(std::move(showStatus)) {}
 
 bool ConnectionController::openDBConnection() {
-    // Every open replaces the connection: a failed one must not leave the last one in use.
+    // The open connection serves again while its string is the one it was opened with and its
+    // link stands: no connection to make at every click, and temporary tables and session
+    // settings last.
+    if (state_.cnMain && state_.bConnected && !state_.gsConnstring.isEmpty() &&
+        state_.gsConnstring == openedString_ && state_.cnMain->isAlive()) {
+        return true;
+    }
+    // Otherwise it is replaced: a failed open must not leave the last one in use, nor the
+    // toggle say it could disconnect.
     state_.cnMain.reset();
     lastOpenFailed_ = true;
-    if (state_.gsConnstring.isEmpty() && !buildConnectionString()) {
-        return false;
+    if (!state_.gsConnstring.isEmpty() || buildConnectionString()) {
+        state_.cnMain = openWithPasswordRetries();
     }
-    auto connection = openWithPasswordRetries();
-    if (!connection) {
+    if (!state_.cnMain) {
+        state_.bConnected = false;
+        showConnected(false);
         return false;
     }
     lastOpenFailed_ = false;
     openedString_ = state_.gsConnstring;
-    state_.cnMain = std::move(connection);
+    reportedFailure_.clear();
     // Decided on every open, so that a remembered string keeps its kind in a new run.
-    state_.giDbKind = connectionKind(providerName_, state_.cnMain->dbmsName());
+    state_.dialect = state_.cnMain->dialect();
+    state_.giDbKind = connectionKind(providerName_, state_.dialect.dbmsName);
     state_.sStmtSep = statementSeparator(state_.giDbKind);
     ui_.txDataSource->setText(dataSourceText());
     state_.bConnected = true;
@@ -98,7 +113,9 @@ bool ConnectionController::registerDatabaseFile() {
 }
 
 std::unique_ptr<db::Connection> ConnectionController::openWithPasswordRetries() {
-    for (;;) {
+    const db::LoginTarget target =
+        db::loginTargetOf(db::DsnRegistrar::resolveRegistered(state_.gsConnstring));
+    for (bool refused = false;; refused = true) {
         db::DbError error;
         auto connection = opener_(state_.gsConnstring, &error);
         if (connection) {
@@ -108,7 +125,10 @@ std::unique_ptr<db::Connection> ConnectionController::openWithPasswordRetries() 
             reportFailure(error);
             return nullptr;
         }
-        const auto answer = prompts_.password(QStringLiteral("Enter  Password"), {});
+        // A string that held a password was refused it, as is every answer after the first.
+        const bool passwordRefused =
+            refused || withoutPasswordItems(state_.gsConnstring) != state_.gsConnstring;
+        const auto answer = prompts_.password(passwordPrompt(target, passwordRefused), {});
         if (!answer || answer->isEmpty()) {
             return nullptr;
         }
@@ -120,9 +140,18 @@ std::unique_ptr<db::Connection> ConnectionController::openWithPasswordRetries() 
 }
 
 void ConnectionController::reportFailure(const db::DbError& error) {
-    prompts_.message(error.message,
-                     QString::number(error.number()) + QStringLiteral("  ") + error.source(),
-                     MessageIcon::Critical);
+    // A database that cannot be opened is told once; asked again (at a resize, a click in the
+    // object-type list), the same failure goes to the status bar.
+    const QString failure =
+        db::DsnRegistrar::resolveRegistered(state_.gsConnstring) + QLatin1Char('\n') + error.text();
+    if (failure == reportedFailure_) {
+        showStatus_(error.text());
+    } else {
+        reportedFailure_ = failure;
+        prompts_.message(error.text(),
+                         QString::number(error.number()) + QStringLiteral("  ") + error.source(),
+                         MessageIcon::Critical);
+    }
     state_.bConnected = false;
     showConnected(false);
 }

@@ -18,8 +18,9 @@ class ConnectionController : public QObject {
     Q_OBJECT
 
 public:
+    using StatusSink = std::function<void(const QString&)>;
     ConnectionController(window::WindowState& state, Ui::frmMain& ui, platform::Prompts& prompts,
-                         QObject* parent = nullptr);
+                         StatusSink showStatus, QObject* parent = nullptr);
 
     // True when cnMain is open on gsConnstring; otherwise the user has been told why (but
     // for an empty answer to the password prompt).
@@ -57,6 +58,9 @@ private:
     window::WindowState& state_;
     Ui::frmMain& ui_;
     platform::Prompts& prompts_;
+    StatusSink showStatus_;
+    // The failure last reported in a box: the same one again goes to the status bar.
+    QString reportedFailure_;
     QString providerName_;  // the provider chosen for the connection string of this run
     bool lastOpenFailed_ = false;
     QString openedString_;  // the last connection string that opened in this run

@@ -38,6 +38,25 @@ QString withoutPasswordItems(const QString& connectionString) {
     return kept.join(QLatin1Char(';'));
 }
 
+QString passwordPrompt(const db::LoginTarget& target, bool refused) {
+    QString who;
+    if (!target.user.isEmpty()) {
+        who += QStringLiteral(" for user ") + target.user;
+    }
+    if (!target.server.isEmpty()) {
+        who += QStringLiteral(" on ") + target.server;
+    }
+    if (refused) {
+        return QStringLiteral("The server refused the password") + who +
+               QStringLiteral(": try again");
+    }
+    if (!target.database.isEmpty()) {
+        who += (who.isEmpty() ? QStringLiteral(" for database ") : QStringLiteral(", database ")) +
+               target.database;
+    }
+    return QStringLiteral("Enter  Password") + who;
+}
+
 QString withPasswordAnswer(const QString& connectionString, const QString& password) {
     return withoutPasswordItems(connectionString) + QStringLiteral(";Password = ") +
            db::connectionValue(password);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "db/connectionstring.h"
 #include "db/dsnregistrar.h"
 
 namespace tabrix::shell {
@@ -23,6 +24,11 @@ QString statementSeparator(int kind);
 QString withoutPasswordItems(const QString& connectionString);
 // The string with its password items replaced by one ";Password = " item of that answer.
 QString withPasswordAnswer(const QString& connectionString, const QString& password);
+
+// The password prompt, naming what it can of the login: first "Enter  Password for user me
+// on 127.0.0.1, database shop", after a refusal "The server refused the password for user me
+// on 127.0.0.1: try again".
+QString passwordPrompt(const db::LoginTarget& target, bool refused);
 
 // Whether the file begins with SQLite's header, whatever its name, or is empty and named
 // .db, .sqlite or .sqlite3.

@@ -65,6 +65,9 @@ int FormColor::component(double draw) {
 }
 
 void FormColor::ChangeFormColor() {
+    if (kept_) {
+        return;
+    }
     const int red = component(random_());
     const int green = component(random_());
     const int blue = component(random_());

@@ -27,7 +27,10 @@ public:
     void setRandomSource(RandomSource source) { random_ = std::move(source); }
     void seedFromClock();
 
+    // A new random colour, unless the colour is kept.
     void ChangeFormColor();
+    void setKept(bool kept) { kept_ = kept; }
+    bool isKept() const { return kept_; }
     // Paints the window in this colour, as a draw that gave it would.
     void applyColor(const QColor& color);
     QColor current() const { return current_; }
@@ -39,6 +42,7 @@ private:
     QList<QWidget*> keepStandard_;
     RandomSource random_;
     QColor current_;
+    bool kept_ = false;
 };
 
 }  // namespace tabrix::shell

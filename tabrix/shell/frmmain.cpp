@@ -1,10 +1,13 @@
 #include "shell/frmmain.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
@@ -22,10 +25,12 @@
 #include "runner/statementrunner.h"
 #include "shell/appicon.h"
 #include "shell/autostart.h"
+#include "shell/busylook.h"
 #include "shell/connectioncontroller.h"
 #include "shell/connectionrules.h"
 #include "shell/edittoolbar.h"
 #include "shell/formcolor.h"
+#include "shell/keptcolor.h"
 #include "shell/recentconnection.h"
 #include "shell/statementworker.h"
 #include "shell/statuspanels.h"
@@ -61,14 +66,23 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
     TrayIcon->setToolTip(QStringLiteral("Tabrix"));
     status_ = std::make_unique<StatusPanels>(ui_->Sbmain);
+    auto* elapsed = new QLabel(ui_->Sbmain);
+    elapsed->setObjectName(QStringLiteral("lblElapsed"));
+    elapsed->setToolTip(QStringLiteral("How long the running work has taken"));
+    ui_->Sbmain->addPermanentWidget(elapsed);
     auto* stopButton = new QPushButton(QStringLiteral("Stop"), ui_->Sbmain);
     stopButton->setObjectName(QStringLiteral("cdStop"));
     stopButton->setToolTip(QStringLiteral("Stop the running statement (Esc)"));
+    // Hidden when the work ends, it would hand a focus of its own down the focus chain.
+    stopButton->setFocusPolicy(Qt::NoFocus);
     ui_->Sbmain->addPermanentWidget(stopButton);
-    worker_ = std::make_unique<StatementWorker>(stopButton,
+    worker_ = std::make_unique<StatementWorker>(stopButton, elapsed,
                                                 [this](const QString& text) { ShowStatus(text); });
+    busyLook_ = std::make_unique<BusyLook>(
+        *this, [this](const QWidget* widget) { return takesClicksWhileRunning(widget); });
     connect(stopButton, &QPushButton::clicked, worker_.get(), &StatementWorker::stop);
     connect(worker_.get(), &StatementWorker::started, this, &frmMain::beforeStatement);
+    connect(worker_.get(), &StatementWorker::slow, this, [this] { busyLook_->show(); });
     connect(worker_.get(), &StatementWorker::finished, this, &frmMain::afterStatement);
     // The toolbar's flat buttons read best on a surface of their own.
     ui_->tbEdit->setAutoFillBackground(true);
@@ -88,7 +102,9 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     ui_->mainSplitter->setStretchFactor(1, 1);
     ui_->dealerSplitter->setStretchFactor(1, 1);
 
-    connection_ = std::make_unique<ConnectionController>(state_, *ui_, prompts_);
+    clearStatusOnCommands();
+    connection_ = std::make_unique<ConnectionController>(
+        state_, *ui_, prompts_, [this](const QString& text) { ShowStatus(text); });
     browser_ = std::make_unique<browser::SchemaBrowser>(state_, *ui_, *this);
     builders_ = std::make_unique<browser::StatementBuilders>(state_, *ui_, *this, *browser_);
     columnList_ = std::make_unique<transfer::ColumnListEditor>(*ui_, prompts_);
@@ -120,8 +136,10 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     wireSchemaMaintenance();
     wireDataTransfer();
     connect(ui_->chRunatStart, &QCheckBox::toggled, this, &frmMain::chRunatStart_Click);
+    connect(ui_->chKeepColor, &QCheckBox::toggled, this, &frmMain::chKeepColor_Click);
     connect(ui_->cdExit, &QPushButton::clicked, this, &QWidget::close);
     qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &frmMain::keepFocusOnThePage);
 }
 
 frmMain::~frmMain() {
@@ -216,7 +234,11 @@ void frmMain::wireRunner() {
             &StatementRunner::cdHistory_Click);
     connect(ui_->dg_Main->horizontalHeader(), &QHeaderView::sectionClicked, resultView_.get(),
             &ResultView::dg_Main_HeadClick);
+    connect(ui_->dg_Main, &QTableView::doubleClicked, resultView_.get(),
+            &ResultView::dg_Main_DblClick);
     connect(ui_->chkSelAll, &QCheckBox::clicked, resultView_.get(), &ResultView::chkSelAll_Click);
+    connect(ui_->cdSaveGrid, &QPushButton::clicked, resultView_.get(),
+            &ResultView::cdSaveGrid_Click);
     connect(ui_->opDG, &QRadioButton::clicked, resultView_.get(), &ResultView::opDG_Click);
     connect(ui_->opFlex, &QRadioButton::clicked, resultView_.get(), &ResultView::opFlex_Click);
     connect(ui_->FlexMain, &QTableWidget::cellClicked, resultView_.get(),
@@ -245,7 +267,7 @@ void frmMain::wireTray() {
     connect(TrayIcon, &QSystemTrayIcon::activated, tray_.get(), &TrayControl::TrayIcon_Activated);
     connect(ui_->mnuShow, &QAction::triggered, tray_.get(), &TrayControl::mnuShow_Click);
     connect(ui_->mnuCloseTabrix, &QAction::triggered, ui_->mnuExit, &QAction::trigger);
-    connect(ui_->mnuExit, &QAction::triggered, tray_.get(), &TrayControl::mnuExit_Click);
+    connect(ui_->mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
     connect(tray_.get(), &TrayControl::restored, this, &frmMain::rebuildTableListSoon);
 }
 
@@ -302,7 +324,14 @@ void frmMain::Form_Load() {
     ui_->lstObjType->click();
     ui_->SSTab1->setCurrentIndex(kDbDealerTab);
     formColor_->seedFromClock();
-    ChangeFormColor();
+    if (const auto kept = readKeptColor()) {
+        const QSignalBlocker quiet(ui_->chKeepColor);
+        ui_->chKeepColor->setChecked(true);
+        formColor_->applyColor(*kept);
+        formColor_->setKept(true);
+    } else {
+        ChangeFormColor();
+    }
     if (state_.bConnected) {
         connection_->CdDisConnect_Click();
     }
@@ -327,6 +356,68 @@ void frmMain::ShowStatus(const QString& sMsg, bool bSkipMessage) {
 
 void frmMain::ShowProgress(const QString& sMsg) {
     status_->ShowProgress(sMsg);
+}
+
+QString frmMain::statusMessage() const {
+    return status_->panelText(3);
+}
+
+void frmMain::keepFocusOnThePage(QWidget* old, QWidget* now) {
+    // A focused control that is hidden (its tab page left, its grid switched) or disabled
+    // hands the focus down the focus chain, which leads out of the tab pages, into the Table
+    // box with its text selected: the next key would replace the table name. The focus goes
+    // to the page in front instead, once the switch is over.
+    if (old == nullptr || now == nullptr || now->window() != this ||
+        (old->isVisible() && old->isEnabled()) || ui_->SSTab1->isAncestorOf(now)) {
+        return;
+    }
+    QMetaObject::invokeMethod(this, &frmMain::focusCurrentPage, Qt::QueuedConnection);
+}
+
+void frmMain::focusCurrentPage() {
+    QWidget* page = ui_->SSTab1->currentWidget();
+    const auto takesFocus = [](const QWidget* widget) {
+        return widget != nullptr && widget->isVisible() && widget->isEnabled() &&
+               (widget->focusPolicy() & Qt::TabFocus) != 0;
+    };
+    QWidget* target = page->focusWidget();
+    if (!takesFocus(target)) {
+        target = nullptr;
+        // The grid in front, or else the first control of the page.
+        for (QWidget* widget : page->findChildren<QWidget*>()) {
+            if (takesFocus(widget) &&
+                (target == nullptr || qobject_cast<QAbstractItemView*>(widget) != nullptr)) {
+                target = widget;
+                if (qobject_cast<QAbstractItemView*>(widget) != nullptr) {
+                    break;
+                }
+            }
+        }
+    }
+    if (target != nullptr) {
+        target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void frmMain::clearStatusOnCommands() {
+    // A command starts afresh: what the status bar said of the last one goes before it runs
+    // (the handlers are connected later, so run after this). Stop and the pane's "+" leave it.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button == ui_->cdDtStop || button == ui_->CdExpand1 ||
+            button->objectName() == QLatin1String("cdStop")) {
+            continue;
+        }
+        connect(button, &QPushButton::clicked, this, [this] {
+            ShowStatus(QString());
+            ShowProgress(QString());
+        });
+    }
+}
+
+void frmMain::chKeepColor_Click() {
+    const bool keep = ui_->chKeepColor->isChecked();
+    formColor_->setKept(keep);
+    keepColor(keep ? std::optional<QColor>(formColor_->current()) : std::nullopt);
 }
 
 void frmMain::chRunatStart_Click() {
@@ -361,11 +452,30 @@ bool frmMain::refuseWhileRunning(QWidget* widget, QEvent* event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-            // Only the Stop buttons take a click while a statement runs.
-            return widget != ui_->cdDtStop && widget->objectName() != QLatin1String("cdStop");
+            return !takesClicksWhileRunning(widget);
         default:
             return false;
     }
+}
+
+bool frmMain::takesClicksWhileRunning(const QWidget* widget) const {
+    // Stop, and Exit, which stops the work and then closes the window.
+    return widget == ui_->cdDtStop || widget->objectName() == QLatin1String("cdStop") ||
+           widget == ui_->cdExit || widget == ui_->tbEdit->widgetForAction(ui_->Exit);
+}
+
+void frmMain::mnuExit_Click() {
+    if (worker_->isRunning()) {
+        // Ending now would wait for the work, which nothing would stop.
+        endAfterStatement_ = true;
+        worker_->stop();
+        return;
+    }
+    tray_->mnuExit_Click();
+}
+
+QString frmMain::stoppedStatus() const {
+    return shell::stoppedStatus(worker_->elapsedMsecs());
 }
 
 db::Result frmMain::runStatement(const db::Connection& connection, const QString& sql,
@@ -386,10 +496,14 @@ void frmMain::beforeStatement() {
 }
 
 void frmMain::afterStatement() {
+    busyLook_->hide();
     ui_->mnuShow->setEnabled(true);
     ui_->mnuDbConnection->setEnabled(true);
     tray_->workEnded();
-    if (closeAfterStatement_) {
+    if (endAfterStatement_) {
+        endAfterStatement_ = false;
+        QTimer::singleShot(0, tray_.get(), &TrayControl::mnuExit_Click);
+    } else if (closeAfterStatement_) {
         closeAfterStatement_ = false;
         QTimer::singleShot(0, this, &QWidget::close);
     } else if (rebuildAfterStatement_) {

@@ -41,6 +41,7 @@ class CodeTemplates;
 
 namespace tabrix::shell {
 
+class BusyLook;
 class ConnectionController;
 class StatementWorker;
 class EditToolbar;
@@ -64,11 +65,13 @@ public:
     void ChangeFormColor() override;
     void ShowStatus(const QString& sMsg, bool bSkipMessage = false) override;
     void ShowProgress(const QString& sMsg) override;
+    QString statusMessage() const override;
     platform::Prompts& prompts() override { return prompts_; }
     bool runWork(const QString& caption, const BackgroundJob& job,
                  const std::function<void()>& tick) override;
     db::Result runStatement(const db::Connection& connection, const QString& sql,
                             db::FetchOptions options = {}) override;
+    QString stoppedStatus() const override;
 
     window::WindowState& state() { return state_; }
     Ui::frmMain& ui() { return *ui_; }
@@ -105,9 +108,15 @@ private:
     void wireDataTransfer();
     bool handleWindowKey(QKeyEvent* event);
     bool refuseWhileRunning(QWidget* widget, QEvent* event);
+    bool takesClicksWhileRunning(const QWidget* widget) const;
+    void mnuExit_Click();
     void beforeStatement();
     void afterStatement();
     void chRunatStart_Click();
+    void chKeepColor_Click();
+    void clearStatusOnCommands();
+    void keepFocusOnThePage(QWidget* old, QWidget* now);
+    void focusCurrentPage();
     void rebuildTableListSoon();
 
     std::unique_ptr<Ui::frmMain> ui_;
@@ -117,6 +126,7 @@ private:
     std::unique_ptr<StatusPanels> status_;
     std::unique_ptr<FormColor> formColor_;
     std::unique_ptr<StatementWorker> worker_;
+    std::unique_ptr<BusyLook> busyLook_;
     // The handlers refer to the widgets through ui_: declared after it, they go before it.
     std::unique_ptr<ConnectionController> connection_;
     std::unique_ptr<browser::SchemaBrowser> browser_;
@@ -136,6 +146,7 @@ private:
     bool rebuildPending_ = false;
     bool rebuildAfterStatement_ = false;
     bool closeAfterStatement_ = false;
+    bool endAfterStatement_ = false;
 };
 
 }  // namespace tabrix::shell

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QEventLoop>
+#include <QLabel>
 #include <QTimer>
 
 #include <atomic>
@@ -22,10 +23,37 @@ QString firstLineOf(const QString& sql) {
 
 }  // namespace
 
-StatementWorker::StatementWorker(QAbstractButton* stopButton, StatusSink showStatus,
-                                 QObject* parent)
-    : QObject(parent), stopButton_(stopButton), showStatus_(std::move(showStatus)) {
+QString elapsedText(qint64 msecs) {
+    constexpr qint64 kMsecsPerMinute = 60000;
+    if (msecs < kMsecsPerMinute) {
+        // Tenths, rounded down: "Stopped after 0.5 s" is no longer than the half second.
+        return QString::number(msecs / 100 / 10.0, 'f', 1) + QStringLiteral(" s");
+    }
+    const qint64 seconds = msecs / 1000;
+    return QString::number(seconds / 60) + QStringLiteral(" min ") +
+           QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0')) + QStringLiteral(" s");
+}
+
+QString stoppedStatus(qint64 msecs) {
+    return QStringLiteral("Stopped after ") + elapsedText(msecs);
+}
+
+StatementWorker::StatementWorker(QAbstractButton* stopButton, QLabel* elapsedLabel,
+                                 StatusSink showStatus, QObject* parent)
+    : QObject(parent),
+      stopButton_(stopButton),
+      elapsedLabel_(elapsedLabel),
+      showStatus_(std::move(showStatus)) {
     stopButton_->hide();
+    elapsedLabel_->hide();
+}
+
+qint64 StatementWorker::elapsedMsecs() const {
+    return running_ ? clock_.elapsed() : lastElapsed_;
+}
+
+void StatementWorker::showElapsed() {
+    elapsedLabel_->setText(elapsedText(clock_.elapsed()));
 }
 
 db::Result StatementWorker::run(const db::Connection& connection, const QString& sql,
@@ -66,6 +94,7 @@ bool StatementWorker::runJob(const QString& caption, const Job& job, const Tick&
     running_ = true;
     stopShown_ = false;
     canceller_ = std::make_shared<db::Canceller>();
+    clock_.start();
     emit started();
 
     QEventLoop loop;
@@ -79,19 +108,29 @@ bool StatementWorker::runJob(const QString& caption, const Job& job, const Tick&
     showStop.setSingleShot(true);
     connect(&showStop, &QTimer::timeout, this, [&] {
         stopShown_ = true;
+        showElapsed();
+        elapsedLabel_->show();
         stopButton_->show();
         showStatus_(caption);
+        emit slow();
     });
     showStop.start(kStopButtonDelayMsecs);
     QTimer progress;
-    connect(&progress, &QTimer::timeout, this, tick);
+    connect(&progress, &QTimer::timeout, this, [&] {
+        if (stopShown_) {
+            showElapsed();
+        }
+        tick();
+    });
     progress.start(kProgressMsecs);
 
     loop.exec();
     worker.join();
+    lastElapsed_ = clock_.elapsed();
     progress.stop();
     showStop.stop();
     stopButton_->hide();
+    elapsedLabel_->hide();
     canceller_.reset();
     running_ = false;
     emit finished();

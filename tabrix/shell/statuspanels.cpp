@@ -30,6 +30,8 @@ StatusPanels::StatusPanels(QStatusBar* bar) : bar_(bar) {
         }
         bar->addPermanentWidget(label, i == 2 ? 1 : 0);
     }
+    panels_[3]->hide();
+    panels_[4]->hide();
 }
 
 void StatusPanels::ShowStatus(const QString& sMsg, bool bSkipMessage) {
@@ -43,7 +45,7 @@ void StatusPanels::ShowStatus(const QString& sMsg, bool bSkipMessage) {
 }
 
 void StatusPanels::ShowProgress(const QString& sMsg) {
-    panels_[0]->setText(sMsg);
+    panels_[0]->setText(sMsg.isEmpty() ? kContactLine : sMsg);
     bar_->repaint();
 }
 

@@ -66,6 +66,13 @@ void TrayControl::NoSysIcon(bool maxIcon) {
     window_.hide();
     ShowProgramInTray();
     ui_.mnuShow->setText(kExpandCaption);
+    // The notice that there was no notification area is no longer true.
+    if (toldNoTray_) {
+        toldNoTray_ = false;
+        if (services_.statusMessage() == noTrayStatus()) {
+            services_.ShowStatus(QString());
+        }
+    }
     if (state_.bConnected) {
         connection_.CdDisConnect_Click();
     }

@@ -119,10 +119,17 @@ BuiltText CodeTemplates::expand(const QString& name, platform::TextPane& pane) {
     if (name == QLatin1String("INSERTSQL")) {
         InsertTarget target;
         target.table = browser_.tableSql(ui_.txSelTable->text());
-        target.kind = state_.giDbKind;
+        target.dbms = browser_.dbms();
+        target.backslash = state_.dialect.backslash;
         target.separator = state_.sStmtSep;
         target.names = browser_.identifierStyle();
-        return InsertSqlText(target, gridColumns(), selectedRows(), state_.sGridQuery);
+        int writtenAsNull = 0;
+        BuiltText built =
+            InsertSqlText(target, gridColumns(), selectedRows(), state_.sGridQuery, &writtenAsNull);
+        if (writtenAsNull > 0) {
+            services_.ShowStatus(writtenAsNullStatus(writtenAsNull));
+        }
+        return built;
     }
     const bool properties = name == QLatin1String("Filedprops");
     if (properties || name == QLatin1String("EnumList")) {
@@ -160,7 +167,7 @@ QList<QVariantList> CodeTemplates::selectedRows() const {
         QVariantList values;
         values.reserve(model.columnCount());
         for (int column = 0; column < model.columnCount(); ++column) {
-            values << model.value(gridRow, column);
+            values << model.exactValue(gridRow, column);
         }
         rows << values;
     }

@@ -1,6 +1,9 @@
 #include "templates/valueliterals.h"
 
 #include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
 
 #include "db/adotypes.h"
 #include "runner/celltext.h"
@@ -9,8 +12,7 @@ namespace tabrix::templates {
 
 namespace {
 
-constexpr int kKindAccess = 0;
-constexpr int kKindOther = 1;
+using db::Dbms;
 
 const QString kNull = QStringLiteral("NULL");
 
@@ -18,21 +20,78 @@ QString quotedLiteral(const QString& text) {
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
+QString quotedText(QString text, db::Backslash backslash) {
+    QString quoted = QuoteSqlText(text);
+    if (backslash == db::Backslash::Escape) {
+        quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    }
+    return quotedLiteral(quoted);
+}
+
 QString timeText(QTime time) {
     return time.toString(time.msec() == 0 ? QStringLiteral("HH:mm:ss")
                                           : QStringLiteral("HH:mm:ss.zzz"));
 }
 
-// The value's text: numbers in plain decimal with "." whatever the locale, Booleans as True
-// or False, binary data whole in hexadecimal, NULL as empty text.
-QString valueText(const QVariant& value) {
-    if (!value.isValid()) {
-        return {};
+// A number as SQL writes one, such as the exact digits of a decimal.
+bool isNumberText(const QString& text) {
+    static const QRegularExpression kNumber(
+        QStringLiteral(R"(^[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?$)"));
+    return kNumber.match(text).hasMatch();
+}
+
+bool isNumberValue(const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return true;
+        case QMetaType::QString:
+            return isNumberText(value.toString());
+        default:
+            return false;
     }
-    if (value.typeId() == QMetaType::QByteArray) {
-        return QStringLiteral("0x") + QString::fromLatin1(value.toByteArray().toHex());
+}
+
+// NaN and the infinities where the DBMS has them: PostgreSQL by name, SQLite as a number too
+// large for a double; NULL elsewhere.
+QString specialDoubleLiteral(double value, Dbms dbms) {
+    const bool nan = std::isnan(value);
+    if (dbms == Dbms::Postgres) {
+        return nan ? QStringLiteral("'NaN'")
+                   : (value > 0 ? QStringLiteral("'Infinity'") : QStringLiteral("'-Infinity'"));
     }
-    return runner::cellText(value);
+    if (dbms == Dbms::Sqlite && !nan) {
+        return value > 0 ? QStringLiteral("9e999") : QStringLiteral("-9e999");
+    }
+    return {};
+}
+
+// Binary data whole, as the DBMS writes a binary literal.
+QString binaryLiteral(const QByteArray& bytes, Dbms dbms) {
+    switch (dbms) {
+        case Dbms::Postgres:
+            return QStringLiteral("'\\x") + QString::fromLatin1(bytes.toHex()) + QLatin1Char('\'');
+        case Dbms::Access:
+        case Dbms::SqlServer:
+            return QStringLiteral("0x") + QString::fromLatin1(bytes.toHex().toUpper());
+        case Dbms::Sqlite:
+        case Dbms::MySql:
+        case Dbms::Other:
+            break;
+    }
+    return QStringLiteral("X'") + QString::fromLatin1(bytes.toHex().toUpper()) + QLatin1Char('\'');
+}
+
+// SQLite and MySQL keep Booleans as the numbers 1 and 0; the others read 'True' and 'False'.
+QString booleanLiteral(bool value, Dbms dbms) {
+    if (dbms == Dbms::Sqlite || dbms == Dbms::MySql) {
+        return value ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    return quotedLiteral(value ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 bool isDateValue(const QVariant& value) {
@@ -41,22 +100,49 @@ bool isDateValue(const QVariant& value) {
 }
 
 TemplateFailure notADate(const QVariant& value) {
-    return {kTypeMismatch, QStringLiteral("Type mismatch: \"") + valueText(value) +
+    return {kTypeMismatch, QStringLiteral("Type mismatch: \"") + runner::cellText(value) +
                                QStringLiteral("\" is not a date.")};
 }
 
-QString dateLiteral(const QVariant& value, int kind) {
+bool writesDateOnly(Dbms dbms) {
+    return dbms == Dbms::Access || dbms == Dbms::SqlServer;
+}
+
+QString dateLiteral(const QVariant& value, Dbms dbms) {
     if (value.typeId() == QMetaType::QTime) {
-        if (kind == kKindOther) {
+        if (!writesDateOnly(dbms)) {
             return quotedLiteral(timeText(value.toTime()));
         }
         // A time alone is a time of the day dates are counted from.
-        return FormatSqlDate(QDateTime(QDate(1899, 12, 30), value.toTime(), Qt::UTC), kind);
+        return FormatSqlDate(QDateTime(QDate(1899, 12, 30), value.toTime(), Qt::UTC), dbms,
+                             value.toTime() != QTime(0, 0));
     }
     if (value.typeId() == QMetaType::QDate) {
-        return FormatSqlDate(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC), kind);
+        return FormatSqlDate(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC), dbms, false);
     }
-    return FormatSqlDate(value.toDateTime(), kind);
+    const QDateTime moment = value.toDateTime();
+    // Access and SQL Server read a date alone as its midnight; other DBMSes keep a time of
+    // day apart from a date, so the value keeps the form it was read in.
+    return FormatSqlDate(moment, dbms, !writesDateOnly(dbms) || moment.time() != QTime(0, 0));
+}
+
+BuiltText numberLiteral(const QVariant& value, Dbms dbms, bool* lostToNull,
+                        db::Backslash backslash) {
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        const double number = value.toDouble();
+        if (!std::isfinite(number)) {
+            const QString special = specialDoubleLiteral(number, dbms);
+            if (special.isEmpty() && lostToNull != nullptr) {
+                *lostToNull = true;
+            }
+            return {special.isEmpty() ? kNull : special, std::nullopt};
+        }
+    }
+    if (!isNumberValue(value)) {
+        // SQLite keeps text in a number column as well: it stays text, never code.
+        return {quotedText(value.toString(), backslash), std::nullopt};
+    }
+    return {runner::cellText(value), std::nullopt};
 }
 
 }  // namespace
@@ -101,39 +187,45 @@ QString QuoteSqlText(QString& text) {
     return text.mid(first, end - first);
 }
 
-QString FormatSqlDate(const QDateTime& date, int kind) {
+QString FormatSqlDate(const QDateTime& date, Dbms dbms, bool withTime) {
     const QLocale english = QLocale::c();
-    if (kind == kKindAccess) {
+    const QString time = withTime ? QLatin1Char(' ') + timeText(date.time()) : QString();
+    if (dbms == Dbms::Access) {
         return QLatin1Char('#') + english.toString(date.date(), QStringLiteral("MMM/dd/yyyy")) +
-               QLatin1Char('#');
+               time + QLatin1Char('#');
     }
-    if (kind == kKindOther) {
-        const QString day = date.date().toString(Qt::ISODate);
-        const QTime time = date.time();
-        return quotedLiteral(time == QTime(0, 0) ? day : day + QLatin1Char(' ') + timeText(time));
+    if (dbms == Dbms::SqlServer) {
+        return quotedLiteral(english.toString(date.date(), QStringLiteral("dd/MMM/yyyy")) + time);
     }
-    return quotedLiteral(english.toString(date.date(), QStringLiteral("dd/MMM/yyyy")));
+    return quotedLiteral(date.date().toString(Qt::ISODate) + time);
 }
 
-BuiltText FormatSqlValue(const QVariant& value, int fieldType, int kind) {
+BuiltText FormatSqlValue(const QVariant& value, int fieldType, Dbms dbms, bool* lostToNull,
+                         db::Backslash backslash) {
+    if (!value.isValid()) {
+        return {kNull, std::nullopt};
+    }
+    if (value.typeId() == QMetaType::QByteArray) {
+        return {binaryLiteral(value.toByteArray(), dbms), std::nullopt};
+    }
+    if (value.typeId() == QMetaType::Bool) {
+        return {booleanLiteral(value.toBool(), dbms), std::nullopt};
+    }
     switch (literalClassOf(fieldType)) {
-        case LiteralClass::Number: {
-            const QString text = valueText(value);
-            return {text.isEmpty() ? kNull : text, std::nullopt};
-        }
+        case LiteralClass::Number:
+            return numberLiteral(value, dbms, lostToNull, backslash);
         case LiteralClass::Date:
-            if (!value.isValid()) {
-                return {kNull, std::nullopt};
+            if (isDateValue(value)) {
+                return {dateLiteral(value, dbms), std::nullopt};
             }
-            if (!isDateValue(value)) {
+            if (writesDateOnly(dbms)) {
                 return {{}, notADate(value)};
             }
-            return {dateLiteral(value, kind), std::nullopt};
+            break;
         case LiteralClass::Text:
             break;
     }
-    QString text = valueText(value);
-    return {quotedLiteral(QuoteSqlText(text)), std::nullopt};
+    return {quotedText(runner::cellText(value), backslash), std::nullopt};
 }
 
 }  // namespace tabrix::templates

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "db/dbms.h"
 #include "templates/builttext.h"
 
 namespace tabrix::templates {
@@ -16,14 +17,26 @@ LiteralClass literalClassOf(int adoType);
 // Doubles every single quote of `text`, in place, and returns the result without the blanks
 // at either end; the caller's text keeps them.
 QString QuoteSqlText(QString& text);
-// A date as the connection kind writes it: "#Mar/05/2024#" for Access (0) and "'05/Mar/2024'"
-// for SQL Server (2), both without the time of day and with English month names; for any
-// other DBMS (1) "'2024-03-05'", or "'2024-03-05 10:11:12'" when there is a time of day.
-QString FormatSqlDate(const QDateTime& date, int kind);
-// The literal of a value (NULL as an invalid QVariant) of a field of that ADO type: numbers
-// unquoted, dates by FormatSqlDate, everything else quoted by QuoteSqlText. A NULL or empty
-// number and a NULL date give NULL; a NULL text gives ''. A date-class value that is not a
-// date fails.
-BuiltText FormatSqlValue(const QVariant& value, int fieldType, int kind);
+// A date as the DBMS reads it: "#Mar/05/2024#" for Access and "'05/Mar/2024'" for SQL
+// Server, with English month names, and "'2024-03-05'" for any other DBMS; a time of day
+// follows the date (" 10:11:12", with milliseconds when it has them). Written with a time
+// of day when `withTime`, midnight included.
+QString FormatSqlDate(const QDateTime& date, db::Dbms dbms, bool withTime);
+
+// The literal of a value (NULL as an invalid QVariant) of a field of that ADO type, as the
+// DBMS reads it back as the same value:
+// - NULL is NULL in every class;
+// - numbers unquoted with the digits that read back as the same number, NaN and infinities
+//   in the DBMS's own form, or NULL where it has none (then `lostToNull` is set);
+// - a value of a number field that is no number (text in a SQLite column) as quoted text;
+// - dates by FormatSqlDate, with their time of day when they were read with one;
+// - binary values as the DBMS's binary literal, Booleans as the DBMS keeps them;
+// - everything else quoted by QuoteSqlText, with every backslash doubled where the connection
+//   reads a backslash as an escape (MySQL's default).
+// A date field's value that is no date fails on Access and SQL Server; any other DBMS gets it
+// as the quoted text it is ('infinity', '0044-03-15 BC').
+BuiltText FormatSqlValue(const QVariant& value, int fieldType, db::Dbms dbms,
+                         bool* lostToNull = nullptr,
+                         db::Backslash backslash = db::Backslash::Plain);
 
 }  // namespace tabrix::templates

@@ -1,9 +1,8 @@
 #include "transfer/datatransfer.h"
 
-#include <QLabel>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QStatusBar>
 #include <QTableWidget>
 
 #include <atomic>
@@ -35,6 +34,8 @@ constexpr qsizetype kSpareRows = 10;
 constexpr int kRecordColumn = 1;
 constexpr int kLineNumberColumn = 2;
 constexpr int kErrorColumn = 3;
+// The reason column takes the rest of the width; a long record gives it no less.
+constexpr int kWidestRecordColumn = 280;
 
 int progressValue(qint64 lines) {
     return static_cast<int>(qMin<qint64>(lines, std::numeric_limits<int>::max()));
@@ -95,19 +96,32 @@ private:
     std::atomic<qint64> linesDone_{0};
 };
 
-// The buttons of the tab while a run goes on: only "Stop" takes a click.
+// The buttons of the tab while a run goes on: only "Stop" takes a click. A button disabled
+// while it has the focus would hand it down the focus chain, to the Table box, where the next
+// key would replace the table name: the focus moves between Process and Stop instead.
 class DataTransfer::RunningState {
 public:
-    explicit RunningState(Ui::frmMain& ui) : ui_(ui) { setButtons(true); }
-    ~RunningState() { setButtons(false); }
+    explicit RunningState(Ui::frmMain& ui) : ui_(ui) {
+        ui_.cdDtStop->setEnabled(true);
+        moveFocus(ui_.cdDtProcess, ui_.cdDtStop);
+        moveFocus(ui_.cdDTLocate, ui_.cdDtStop);
+        ui_.cdDtProcess->setEnabled(false);
+        ui_.cdDTLocate->setEnabled(false);
+    }
+    ~RunningState() {
+        ui_.cdDtProcess->setEnabled(true);
+        ui_.cdDTLocate->setEnabled(true);
+        moveFocus(ui_.cdDtStop, ui_.cdDtProcess);
+        ui_.cdDtStop->setEnabled(false);
+    }
     RunningState(const RunningState&) = delete;
     RunningState& operator=(const RunningState&) = delete;
 
 private:
-    void setButtons(bool running) {
-        ui_.cdDtStop->setEnabled(running);
-        ui_.cdDtProcess->setEnabled(!running);
-        ui_.cdDTLocate->setEnabled(!running);
+    static void moveFocus(QWidget* from, QWidget* to) {
+        if (from->hasFocus()) {
+            to->setFocus();
+        }
     }
 
     Ui::frmMain& ui_;
@@ -122,9 +136,7 @@ void DataTransfer::showLineCount(qint64 lines) {
     // A bar whose maximum is 0 would only show that it is busy.
     ui_.pb1->setRange(0, progressValue(qMax<qint64>(lines, 1)));
     ui_.pb1->setValue(0);
-    if (auto* panel = ui_.Sbmain->findChild<QLabel*>(QStringLiteral("Sbmain_Panel1"))) {
-        panel->setText(QString::number(lines) + QStringLiteral(" Lines"));
-    }
+    services_.ShowProgress(QString::number(lines) + QStringLiteral(" Lines"));
 }
 
 void DataTransfer::cdDTLocate_Click() {
@@ -166,7 +178,7 @@ void DataTransfer::cdDtProcess_Click() {
     }
     // Counted again: the file may have changed since it was located, or been typed in.
     const LineCount count = CountLines(path);
-    DelimitedFileReader reader(path, count.encoding);
+    DelimitedFileReader reader(path);
     if (!count.ok() || !reader.open()) {
         prompts.message(unreadableFileMessage(path, count.ok() ? reader.error() : count.error) +
                             QStringLiteral("  Process Aborted."),
@@ -185,7 +197,7 @@ void DataTransfer::cdDtProcess_Click() {
         return;
     }
     // Names are quoted as the connection just opened wants them.
-    plan.columns = importColumns(names, browser_.identifierStyle());
+    plan.columns = importColumns(names, browser_.identifierStyle(), state_.dialect.backslash);
     plan.table = browser_.tableSql(table);
     // Painting between groups lets queued calls run, and any command may open a new
     // connection, closing this one: the run keeps its connection to itself.
@@ -196,7 +208,6 @@ void DataTransfer::cdDtProcess_Click() {
     {
         const RunningState running(ui_);
         platform::TextPane pane(ui_.txOut);
-        const QString encoding = encodingName(count.encoding);
         Handover handover;
         bool roomMade = false;
         const auto showProgress = [&] {
@@ -213,8 +224,7 @@ void DataTransfer::cdDtProcess_Click() {
             }
             ui_.pb1->setValue(progressValue(handover.linesDone()));
             services_.ShowStatus(QString::number(handover.linesDone()) + QStringLiteral(" of ") +
-                                 QString::number(count.lines) +
-                                 QStringLiteral(" Lines done; the file is read as ") + encoding);
+                                 QString::number(count.lines) + QStringLiteral(" Lines done"));
         };
         // Posted to an object of this scope, so that none arrives once the run is over.
         QObject pieceTaker;
@@ -239,37 +249,59 @@ void DataTransfer::cdDtProcess_Click() {
         state_.cnMain = std::move(connection);
     }
     ui_.pb1->setValue(progressValue(outcome.lines));
-    services_.ShowStatus(QString::number(outcome.lines) + QStringLiteral(" Lines done, ") +
-                         QString::number(outcome.refused.size()) +
-                         QStringLiteral(" refused; the file was read as ") +
-                         encodingName(count.encoding) +
-                         (outcome.stopped ? QStringLiteral(". Stopped.") : QStringLiteral(".")));
-    showOutcome(outcome, count.lines);
+    services_.ShowProgress(QString());
+    const QString summary = QStringLiteral(" Lines done, ") +
+                            QString::number(outcome.refused.size()) + QStringLiteral(" refused; ") +
+                            encodingStatus(outcome) + QLatin1Char('.');
+    const QString lines = QString::number(outcome.lines);
+    // A stop the user asked for is told in the status bar, with how far into the file it got.
+    services_.ShowStatus(outcome.stopped
+                             ? services_.stoppedStatus() + QStringLiteral(": ") + lines +
+                                   QStringLiteral(" of ") + QString::number(count.lines) + summary
+                             : lines + summary);
+    showOutcome(outcome);
 }
 
-void DataTransfer::showOutcome(const ImportOutcome& outcome, qint64 fileLines) {
-    // A stopped run says so, and how far into the file it got.
-    const QString errors = QStringLiteral(" Error: ") + QString::number(outcome.refused.size());
-    const QString lines = QStringLiteral(" Total Lines: ") + QString::number(outcome.lines);
-    services_.prompts().message(
-        outcome.stopped ? QStringLiteral("Process Stopped!") + lines + QStringLiteral(" of ") +
-                              QString::number(fileLines) + errors
-                        : QStringLiteral("Process Complete!") + lines + errors,
-        {});
+void DataTransfer::showOutcome(const ImportOutcome& outcome) {
+    if (!outcome.stopped) {
+        services_.prompts().message(
+            QStringLiteral("Process Complete!") + QStringLiteral(" Total Lines: ") +
+                QString::number(outcome.lines) + QStringLiteral(" Error: ") +
+                QString::number(outcome.refused.size()),
+            {});
+    }
 
     QTableWidget* list = ui_.FlexMain;
     list->setUpdatesEnabled(false);
     list->clear();
     list->setRowCount(static_cast<int>(outcome.refused.size() + kSpareRows));
     list->setColumnCount(4);
+    // Row 0 and column 0 are a flex grid's fixed header row and column: the headers say what
+    // the columns hold instead, and the list reads like a report.
+    list->setHorizontalHeaderLabels(
+        {QString(), QStringLiteral("Record"), QStringLiteral("Line"), QStringLiteral("Reason")});
+    list->setColumnHidden(0, true);
+    list->setRowHidden(0, true);
+    list->verticalHeader()->hide();
+    list->horizontalHeader()->setStretchLastSection(true);
+    const auto cell = [](const QString& text, bool tip) {
+        auto* item = new QTableWidgetItem(text);
+        if (tip) {
+            item->setToolTip(text);
+        }
+        return item;
+    };
     for (qsizetype k = 0; k < outcome.refused.size(); ++k) {
         const RefusedLine& refused = outcome.refused.at(k);
         const int row = static_cast<int>(k + 1);
-        list->setItem(row, kRecordColumn, new QTableWidgetItem(refused.record));
-        list->setItem(row, kLineNumberColumn,
-                      new QTableWidgetItem(QString::number(refused.lineNumber)));
-        list->setItem(row, kErrorColumn, new QTableWidgetItem(refused.error));
+        list->setItem(row, kRecordColumn, cell(refused.record, true));
+        list->setItem(row, kLineNumberColumn, cell(QString::number(refused.lineNumber), false));
+        list->setItem(row, kErrorColumn, cell(refused.error, true));
     }
+    list->resizeColumnToContents(kLineNumberColumn);
+    list->resizeColumnToContents(kRecordColumn);
+    list->setColumnWidth(kRecordColumn,
+                         qMin(list->columnWidth(kRecordColumn), kWidestRecordColumn));
     list->setUpdatesEnabled(true);
     ui_.opFlex->click();
 }

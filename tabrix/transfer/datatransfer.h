@@ -27,7 +27,7 @@ private:
     class RunningState;
 
     void showLineCount(qint64 lines);
-    void showOutcome(const ImportOutcome& outcome, qint64 fileLines);
+    void showOutcome(const ImportOutcome& outcome);
 
     window::WindowState& state_;
     Ui::frmMain& ui_;

@@ -2,7 +2,9 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace tabrix::transfer {
 
@@ -19,29 +21,7 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-bool isContinuation(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-// Where the last, possibly unfinished, UTF-8 sequence of the bytes begins: what comes before
-// can be checked on its own.
-qsizetype completeUtf8Prefix(QByteArrayView bytes) {
-    qsizetype start = bytes.size();
-    for (int back = 0; back < 4 && start > 0; ++back) {
-        --start;
-        if (!isContinuation(bytes[start])) {
-            return static_cast<unsigned char>(bytes[start]) < 0x80 ? start + 1 : start;
-        }
-    }
-    return bytes.size();
-}
-
 }  // namespace
-
-QString encodingName(TextEncoding encoding) {
-    return encoding == TextEncoding::Utf8 ? QStringLiteral("UTF-8")
-                                          : QStringLiteral("Windows-1252");
-}
 
 QString decodeWindows1252(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
@@ -66,8 +46,6 @@ LineCount CountLines(const QString& path, qsizetype chunkBytes) {
         count.error = file.errorString();
         return count;
     }
-    bool validUtf8 = true;
-    QByteArray unchecked;
     char previous = kLf;
     QByteArray chunk(chunkBytes, Qt::Uninitialized);
     for (;;) {
@@ -79,41 +57,38 @@ LineCount CountLines(const QString& path, qsizetype chunkBytes) {
         if (read == 0) {
             break;
         }
-        const QByteArrayView bytes(chunk.constData(), read);
-        for (const char byte : bytes) {
-            if (byte == kLf) {
-                count.lines += previous == kCr ? 0 : 1;
-            } else if (byte == kCr) {
-                ++count.lines;
-            }
-            previous = byte;
+        // Every CR and every LF ends a line, but an LF right after a CR: counted apart, the
+        // LFs and CRs go at the speed of memory, and only the CRs are looked at one by one.
+        const char* begin = chunk.constData();
+        const char* end = begin + read;
+        count.lines += std::count(begin, end, kLf);
+        for (const char* cr = begin; (cr = static_cast<const char*>(std::memchr(
+                                          cr, kCr, static_cast<std::size_t>(end - cr)))) != nullptr;
+             ++cr) {
+            const bool lfFollows = cr + 1 < end ? cr[1] == kLf : false;
+            count.lines += lfFollows ? 0 : 1;
         }
-        if (validUtf8) {
-            unchecked.append(bytes);
-            const qsizetype complete = completeUtf8Prefix(unchecked);
-            validUtf8 = QByteArrayView(unchecked).first(complete).isValidUtf8();
-            unchecked.remove(0, complete);
+        // A CR that ended the previous piece was counted alone; its LF starts this one.
+        if (previous == kCr && *begin == kLf) {
+            --count.lines;
         }
+        previous = end[-1];
     }
     if (previous != kCr && previous != kLf) {
         ++count.lines;
     }
-    if (!validUtf8 || !unchecked.isValidUtf8()) {
-        count.encoding = TextEncoding::Windows1252;
-    }
     return count;
 }
 
-DelimitedFileReader::DelimitedFileReader(const QString& path, TextEncoding encoding,
-                                         qsizetype chunkBytes)
-    : file_(path), encoding_(encoding), chunkBytes_(qMax<qsizetype>(1, chunkBytes)) {}
+DelimitedFileReader::DelimitedFileReader(const QString& path, qsizetype chunkBytes)
+    : file_(path), chunkBytes_(qMax<qsizetype>(1, chunkBytes)) {}
 
 bool DelimitedFileReader::open() {
     if (!file_.open(QIODevice::ReadOnly)) {
         error_ = file_.errorString();
         return false;
     }
-    if (encoding_ == TextEncoding::Utf8 && file_.peek(kUtf8Bom.size()) == kUtf8Bom) {
+    if (file_.peek(kUtf8Bom.size()) == kUtf8Bom) {
         file_.skip(kUtf8Bom.size());
     }
     return true;
@@ -139,8 +114,9 @@ bool DelimitedFileReader::fill() {
     return true;
 }
 
-QString DelimitedFileReader::decode(QByteArrayView bytes) const {
-    return encoding_ == TextEncoding::Utf8 ? QString::fromUtf8(bytes) : decodeWindows1252(bytes);
+QString DelimitedFileReader::decode(QByteArrayView bytes) {
+    lastWindows1252_ = !bytes.isValidUtf8();
+    return lastWindows1252_ ? decodeWindows1252(bytes) : QString::fromUtf8(bytes);
 }
 
 bool DelimitedFileReader::readLine(QString& line) {

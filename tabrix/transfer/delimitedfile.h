@@ -7,11 +7,8 @@
 
 namespace tabrix::transfer {
 
-// How the text of an import file is written: UTF-8 when every byte of it is valid UTF-8,
-// otherwise the Windows code page of Western Europe.
-enum class TextEncoding { Utf8, Windows1252 };
-
-QString encodingName(TextEncoding encoding);
+// A line of an import file is read as UTF-8 when its bytes are valid UTF-8, otherwise in the
+// Windows code page of Western Europe.
 QString decodeWindows1252(QByteArrayView bytes);
 
 // How many bytes a file is read in at a time.
@@ -20,7 +17,6 @@ inline constexpr qsizetype kReadChunkBytes = qsizetype{1} << 20;
 // What one reading of a whole file tells.
 struct LineCount {
     qint64 lines = 0;
-    TextEncoding encoding = TextEncoding::Utf8;
     QString error;  // why the file could not be read; "" when it could
 
     bool ok() const { return error.isEmpty(); }
@@ -30,26 +26,27 @@ struct LineCount {
 // no end. An empty file has none.
 LineCount CountLines(const QString& path, qsizetype chunkBytes = kReadChunkBytes);
 
-// Reads a file line by line, each line without its end, decoded as told; a UTF-8 file's
-// byte-order mark is not part of its first line.
+// Reads a file line by line, each line without its end, decoded line by line (UTF-8, else
+// Windows-1252); a byte-order mark is not part of the first line.
 class DelimitedFileReader {
 public:
-    DelimitedFileReader(const QString& path, TextEncoding encoding,
-                        qsizetype chunkBytes = kReadChunkBytes);
+    explicit DelimitedFileReader(const QString& path, qsizetype chunkBytes = kReadChunkBytes);
 
     // False when the file cannot be opened (see error()).
     bool open();
     // The next line; false at the end of the file, or when reading failed (see error()).
     bool readLine(QString& line);
     QString error() const { return error_; }
+    // Whether the line read last was not UTF-8, and so read as Windows-1252.
+    bool lastLineWasWindows1252() const { return lastWindows1252_; }
 
 private:
     bool fill();
-    QString decode(QByteArrayView bytes) const;
+    QString decode(QByteArrayView bytes);
 
     QFile file_;
-    TextEncoding encoding_;
     qsizetype chunkBytes_;
+    bool lastWindows1252_ = false;
     QByteArray buffer_;
     qsizetype position_ = 0;
     bool atEnd_ = false;

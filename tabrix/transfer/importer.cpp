@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 #include "db/connection.h"
 #include "db/transaction.h"
@@ -16,8 +17,41 @@ namespace {
 constexpr qint64 kCommitEveryMsecs = 500;
 
 const QString kNulRefusal = QStringLiteral("The line holds a NUL character.");
+const QString kEmptyRefusal = QStringLiteral("The line is empty: there is nothing to write.");
+
+// How many line numbers the status names.
+constexpr qsizetype kNamedLines = 10;
+
+QString numberList(const QList<qint64>& numbers, bool more) {
+    QStringList texts;
+    for (const qint64 number : numbers) {
+        texts << QString::number(number);
+    }
+    if (more) {
+        return texts.join(QStringLiteral(", ")) + QStringLiteral(" and more");
+    }
+    const QString last = texts.takeLast();
+    return texts.isEmpty() ? last
+                           : texts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
 
 }  // namespace
+
+QString encodingStatus(const ImportOutcome& outcome) {
+    const qint64 count = outcome.windows1252Lines;
+    if (count == 0) {
+        return QStringLiteral("the file was read as UTF-8");
+    }
+    if (count == 1) {
+        return QStringLiteral("line ") + QString::number(outcome.firstWindows1252Lines.value(0)) +
+               QStringLiteral(" was not UTF-8 and was read as Windows-1252");
+    }
+    const bool more = count > outcome.firstWindows1252Lines.size();
+    return (more ? QString::number(count) + QStringLiteral(" lines (") : QStringLiteral("lines ")) +
+           numberList(outcome.firstWindows1252Lines, more) +
+           (more ? QStringLiteral(")") : QString()) +
+           QStringLiteral(" were not UTF-8 and were read as Windows-1252");
+}
 
 Importer::Importer(ImportPlan plan, const db::Connection* connection, ImportSink& sink)
     : plan_(std::move(plan)),
@@ -68,6 +102,9 @@ ImportOutcome Importer::run(DelimitedFileReader& reader) {
             transaction_.reset();
         }
         longTransaction_ = transaction_ && db::Transaction::refusalSparesTransaction(*connection_);
+        // SQLite before 3.38 has no "->>".
+        jsonRows_ =
+            longTransaction_ && connection_->execute(QStringLiteral("select '[1]'->>0")).ok();
         sinceCommit_.start();
     }
     QList<Line> group;
@@ -84,9 +121,6 @@ ImportOutcome Importer::run(DelimitedFileReader& reader) {
         }
         if (!paneText_.isEmpty()) {
             sink_.appendSql(paneText_);
-        }
-        if (longTransaction_) {
-            uncommitted_ << group;
         }
         commitIfDue(!more);
         if (!more) {
@@ -111,14 +145,23 @@ bool Importer::readGroup(DelimitedFileReader& reader, QList<Line>& group) {
     while (group.size() < kGroupLines) {
         if (!reader.readLine(text)) {
             if (!reader.error().isEmpty()) {
-                refuse(Line{++outcome_.lines, {}, -1},
+                refuse(Line{++outcome_.lines, {}, {}, -1},
                        QStringLiteral("The rest of the file could not be read: ") + reader.error(),
                        false);
             }
             return false;
         }
-        Line line{++outcome_.lines, splitFields(text), -1};
-        line.last = lastUsedIndex(plan_.columns, line.fields);
+        if (reader.lastLineWasWindows1252()) {
+            if (outcome_.firstWindows1252Lines.size() < kNamedLines) {
+                outcome_.firstWindows1252Lines << outcome_.lines + 1;
+            }
+            ++outcome_.windows1252Lines;
+        }
+        Line line;
+        line.number = ++outcome_.lines;
+        line.text = text;
+        line.fields = splitFields(line.text);
+        line.last = lastUsedIndex(plan_.columns, line.fields.size());
         const QString refusal = refusalBeforeWriting(text, line.last);
         if (refusal.isEmpty()) {
             group << std::move(line);
@@ -130,6 +173,9 @@ bool Importer::readGroup(DelimitedFileReader& reader, QList<Line>& group) {
 }
 
 QString Importer::refusalBeforeWriting(const QString& text, qsizetype last) const {
+    if (text.isEmpty()) {
+        return kEmptyRefusal;
+    }
     if (text.contains(QChar(u'\0'))) {
         return kNulRefusal;
     }
@@ -181,28 +227,13 @@ void Importer::writeTogether(const QList<Line>& group, qsizetype from, qsizetype
         }
         return;
     }
-    const KeyCounter before = keys_;
-    KeyCounter keys = keys_;
-    statement_.resize(0);
-    statement_ += head(group.at(from).last);
-    for (qsizetype i = from; i < to; ++i) {
-        if (i > from) {
-            statement_ += QLatin1Char(',');
-        }
-        const Line& line = group.at(i);
-        appendInsertRow(statement_, plan_.columns, line.fields, keys.keys(), line.last);
-        keys.spend(line.last);
-    }
-    statement_ += QLatin1Char(';');
+    const QList<Line> lines = group.mid(from, to - from);
     QString error;
-    if (execute(statement_, &error)) {
-        keys = before;
-        for (qsizetype i = from; i < to; ++i) {
-            const Line& line = group.at(i);
-            appendPaneEntry(line, keys);
-            keys.spend(line.last);
+    if (execute(statementOf(lines, keys_, jsonRows_), written(lines, jsonRows_), &error)) {
+        for (const Line& line : lines) {
+            appendPaneEntry(line, keys_);
+            keys_.spend(line.last);
         }
-        keys_ = keys;
         return;
     }
     // Nothing of the statement was written: each line goes again on its own, its keys counted
@@ -219,13 +250,9 @@ void Importer::writeTogether(const QList<Line>& group, qsizetype from, qsizetype
 }
 
 bool Importer::writeAlone(const Line& line) {
-    statement_.resize(0);
-    statement_ += head(line.last);
-    appendInsertRow(statement_, plan_.columns, line.fields, keys_.keys(), line.last);
-    statement_ += QStringLiteral(";\r\n");
     appendPaneEntry(line, keys_);
     QString error;
-    if (!execute(statement_, &error)) {
+    if (!execute(statementOf({line}, keys_, false), written({line}, false), &error)) {
         refuse(line, error);
         return false;
     }
@@ -233,13 +260,82 @@ bool Importer::writeAlone(const Line& line) {
     return true;
 }
 
-bool Importer::execute(const QString& sql, QString* error) {
+bool Importer::run(const QString& sql, QString* error) {
     const db::Result result = connection_->execute(sql);
-    bool ok = result.ok();
-    if (!ok) {
+    if (!result.ok() && error != nullptr) {
         *error = result.error.message;
     }
-    if (transaction_ && !longTransaction_) {
+    return result.ok();
+}
+
+Importer::Written Importer::written(const QList<Line>& lines, bool json) const {
+    Written made{{}, keys_, json};
+    made.lines.reserve(lines.size());
+    for (const Line& line : lines) {
+        made.lines << KeptLine{line.number, line.text, line.last};
+    }
+    return made;
+}
+
+Importer::Line Importer::lineOf(const KeptLine& kept) {
+    Line line{kept.number, kept.text, {}, kept.last};
+    line.fields = splitFields(line.text);
+    return line;
+}
+
+// The lines, which use the same columns, as one INSERT: their rows as a JSON array for
+// SQLite, else as the rows of the statement's text.
+Importer::Statement Importer::statementOf(const QList<Line>& lines, KeyCounter keys, bool json) {
+    const qsizetype last = lines.first().last;
+    Statement statement;
+    if (json) {
+        statement.sql = jsonInsertStatement(plan_.table, plan_.columns, last);
+        statement.json += QLatin1Char('[');
+    } else {
+        statement.sql = head(last);
+    }
+    QString& rows = json ? statement.json : statement.sql;
+    for (const Line& line : lines) {
+        if (&line != &lines.first()) {
+            rows += QLatin1Char(',');
+        }
+        if (json) {
+            appendJsonRow(rows, plan_.columns, line.fields, keys.keys(), last);
+        } else {
+            appendInsertRow(rows, plan_.columns, line.fields, keys.keys(), last);
+        }
+        keys.spend(last);
+    }
+    if (json) {
+        statement.json += QLatin1Char(']');
+    }
+    return statement;
+}
+
+bool Importer::run(const Statement& statement, QString* error) {
+    if (statement.json.isEmpty()) {
+        return run(statement.sql, error);
+    }
+    const db::Result result = connection_->executeWithParameters(statement.sql, {statement.json});
+    if (!result.ok() && error != nullptr) {
+        *error = result.error.message;
+    }
+    return result.ok();
+}
+
+bool Importer::execute(const Statement& statement, Written written, QString* error) {
+    if (longTransaction_) {
+        bool lost = false;
+        const bool ok = executeBehindSavepoint(statement, error, &lost);
+        if (ok) {
+            uncommitted_ << std::move(written);
+        } else if (lost) {
+            writeAgainWhatWasLost();
+        }
+        return ok;
+    }
+    bool ok = run(statement, error);
+    if (transaction_) {
         if (ok && !transaction_->commit()) {
             ok = false;
             *error = transaction_->error().message;
@@ -251,9 +347,59 @@ bool Importer::execute(const QString& sql, QString* error) {
     return ok;
 }
 
+// A refused statement is undone whole, also the rows it wrote before the one refused (ON
+// CONFLICT FAIL). Where the savepoint is gone the refusal rolled the whole transaction back;
+// a new one is begun, as the driver still counts itself in the old one.
+bool Importer::executeBehindSavepoint(const Statement& statement, QString* error,
+                                      bool* transactionLost) {
+    static const QString kSavepoint = QStringLiteral("SAVEPOINT tabrix_statement");
+    static const QString kRelease = QStringLiteral("RELEASE tabrix_statement");
+    if (!run(kSavepoint, error)) {
+        return false;
+    }
+    if (run(statement, error)) {
+        run(kRelease);
+        return true;
+    }
+    if (run(QStringLiteral("ROLLBACK TO tabrix_statement")) && run(kRelease)) {
+        return false;
+    }
+    *transactionLost = true;
+    run(QStringLiteral("BEGIN"));
+    return false;
+}
+
+// Writes again the statements the rolled-back transaction held, and commits them at once, so
+// that the next such refusal has little to write again. A statement that fails now has its
+// lines refused.
+void Importer::writeAgainWhatWasLost() {
+    QList<Written> lost = std::exchange(uncommitted_, {});
+    while (!lost.isEmpty()) {
+        const Written written = lost.takeFirst();
+        QList<Line> lines;
+        for (const KeptLine& kept : written.lines) {
+            lines << lineOf(kept);
+        }
+        QString error;
+        bool lostAgain = false;
+        if (executeBehindSavepoint(statementOf(lines, written.keys, written.json), &error,
+                                   &lostAgain)) {
+            uncommitted_ << written;
+            continue;
+        }
+        for (const Line& line : std::as_const(lines)) {
+            refuse(line, error);
+        }
+        if (lostAgain) {
+            lost = std::exchange(uncommitted_, {}) + lost;
+        }
+    }
+    commitIfDue(true);
+}
+
 void Importer::refuse(const Line& line, const QString& error, bool stated) {
     // The record shows the fields as the line's statement has them.
-    QStringList fields = line.fields;
+    QStringList fields = fieldTexts(line.fields);
     if (stated) {
         quoteValueFields(plan_.columns, fields, line.last);
     }
@@ -268,21 +414,13 @@ void Importer::commitIfDue(bool now) {
         const QString error =
             QStringLiteral("The database did not keep the line: ") + transaction_->error().message;
         transaction_->rollback();
-        // Every line since the last commit that was not refused already.
-        QSet<qint64> refused;
-        for (qsizetype i = refusedAtCommit_; i < outcome_.refused.size(); ++i) {
-            refused.insert(outcome_.refused.at(i).lineNumber);
-        }
-        for (const QList<Line>& group : std::as_const(uncommitted_)) {
-            for (const Line& line : group) {
-                if (!refused.contains(line.number)) {
-                    refuse(line, error);
-                }
+        for (const Written& written : std::as_const(uncommitted_)) {
+            for (const KeptLine& kept : written.lines) {
+                refuse(lineOf(kept), error);
             }
         }
     }
     uncommitted_.clear();
-    refusedAtCommit_ = outcome_.refused.size();
     sinceCommit_.restart();
 }
 

@@ -23,23 +23,32 @@ bool commaAfter(const ImportColumns& columns, qsizetype j, qsizetype last) {
     return !(j + 1 == last && columns.at(last).role == ImportColumn::Role::Skipped);
 }
 
-// The literal of a field: blanks at both ends dropped, single quotes doubled, "~" a line
-// break, all between single quotes.
-void appendValueLiteral(QString& text, const QString& field) {
-    QStringView value(field);
+// A field without the blanks at its ends.
+QStringView trimmedField(QStringView value) {
     while (!value.isEmpty() && value.front() == QLatin1Char(' ')) {
         value = value.sliced(1);
     }
     while (!value.isEmpty() && value.back() == QLatin1Char(' ')) {
         value.chop(1);
     }
+    return value;
+}
+
+// The literal of a field: blanks at both ends dropped, single quotes doubled, "~" a line
+// break, all between single quotes; a backslash doubled where it would start an escape.
+void appendValueLiteral(QString& text, QStringView field, db::Backslash backslash) {
+    const bool doubleBackslashes = backslash == db::Backslash::Escape;
+    const QStringView value = trimmedField(field);
     text += QLatin1Char('\'');
     qsizetype start = 0;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('~')) {
+        const bool escaped = c == QLatin1Char('\\') && doubleBackslashes;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('~') || escaped) {
             text += value.sliced(start, i - start);
-            text += c == QLatin1Char('~') ? QStringView(kCrLf) : QStringView(u"''");
+            text += c == QLatin1Char('~') ? QStringView(kCrLf)
+                    : escaped             ? QStringView(u"\\\\")
+                                          : QStringView(u"''");
             start = i + 1;
         }
     }
@@ -47,13 +56,40 @@ void appendValueLiteral(QString& text, const QString& field) {
     text += QLatin1Char('\'');
 }
 
+// A field as a JSON string: blanks at both ends dropped, "~" a line break.
+void appendJsonText(QString& json, QStringView field) {
+    const QStringView value = trimmedField(field);
+    json += QLatin1Char('"');
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i].unicode();
+        if (c != u'"' && c != u'\\' && c != u'~' && c >= 0x20) {
+            continue;
+        }
+        json += value.sliced(start, i - start);
+        if (c == u'~') {
+            json += QStringLiteral("\\r\\n");
+        } else if (c == u'"' || c == u'\\') {
+            json += QLatin1Char('\\');
+            json += QChar(c);
+        } else {
+            json += QStringLiteral("\\u%1").arg(c, 4, 16, QLatin1Char('0'));
+        }
+        start = i + 1;
+    }
+    json += value.sliced(start);
+    json += QLatin1Char('"');
+}
+
 }  // namespace
 
-ImportColumns importColumns(const QStringList& names, const browser::IdentifierStyle& style) {
+ImportColumns importColumns(const QStringList& names, const browser::IdentifierStyle& style,
+                            db::Backslash backslash) {
     ImportColumns columns;
     columns.reserve(names.size());
     for (const QString& name : names) {
         ImportColumn column;
+        column.backslash = backslash;
         if (name == kSkipName) {
             column.role = ImportColumn::Role::Skipped;
         } else if (name.endsWith(kKeyEnding, Qt::CaseInsensitive)) {
@@ -73,15 +109,34 @@ bool hasKeyColumn(const ImportColumns& columns) {
     });
 }
 
-QStringList splitFields(const QString& line) {
+Fields splitFields(QStringView line) {
+    Fields fields;
     if (line.isEmpty()) {
-        return {};
+        return fields;
     }
-    return line.split(QLatin1Char(','));
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype comma = line.indexOf(QLatin1Char(','), start);
+        if (comma < 0) {
+            fields.append(line.sliced(start));
+            return fields;
+        }
+        fields.append(line.sliced(start, comma - start));
+        start = comma + 1;
+    }
 }
 
-qsizetype lastUsedIndex(const ImportColumns& columns, const QStringList& fields) {
-    return qMin(columns.size(), fields.size()) - 1;
+QStringList fieldTexts(const Fields& fields) {
+    QStringList texts;
+    texts.reserve(fields.size());
+    for (const QStringView field : fields) {
+        texts << field.toString();
+    }
+    return texts;
+}
+
+qsizetype lastUsedIndex(const ImportColumns& columns, qsizetype fieldCount) {
+    return qMin(columns.size(), fieldCount) - 1;
 }
 
 QString LineInsert::statement() const {
@@ -102,7 +157,7 @@ QString insertHead(const QString& table, const ImportColumns& columns, qsizetype
     return head + QStringLiteral(") VALUES ");
 }
 
-void appendInsertRow(QString& text, const ImportColumns& columns, const QStringList& fields,
+void appendInsertRow(QString& text, const ImportColumns& columns, const Fields& fields,
                      const QList<qint64>& keys, qsizetype last) {
     text += QLatin1Char('(');
     for (qsizetype j = 0; j <= last; ++j) {
@@ -113,13 +168,48 @@ void appendInsertRow(QString& text, const ImportColumns& columns, const QStringL
         if (column.role == ImportColumn::Role::Key) {
             text += QString::number(keys.at(j));
         } else {
-            appendValueLiteral(text, fields.at(j));
+            appendValueLiteral(text, fields.at(j), column.backslash);
         }
         if (commaAfter(columns, j, last)) {
             text += QLatin1Char(',');
         }
     }
     text += QLatin1Char(')');
+}
+
+QString jsonInsertStatement(const QString& table, const ImportColumns& columns, qsizetype last) {
+    QString head = insertHead(table, columns, last);
+    head.chop(QStringLiteral("VALUES ").size());
+    QStringList values;
+    for (qsizetype j = 0; j <= last; ++j) {
+        if (columns.at(j).role != ImportColumn::Role::Skipped) {
+            values << QStringLiteral("value->>%1").arg(values.size());
+        }
+    }
+    return head + QStringLiteral("SELECT ") + values.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM json_each(?)");
+}
+
+void appendJsonRow(QString& json, const ImportColumns& columns, const Fields& fields,
+                   const QList<qint64>& keys, qsizetype last) {
+    json += QLatin1Char('[');
+    bool first = true;
+    for (qsizetype j = 0; j <= last; ++j) {
+        const ImportColumn& column = columns.at(j);
+        if (column.role == ImportColumn::Role::Skipped) {
+            continue;
+        }
+        if (!first) {
+            json += QLatin1Char(',');
+        }
+        first = false;
+        if (column.role == ImportColumn::Role::Key) {
+            json += QString::number(keys.at(j));
+        } else {
+            appendJsonText(json, fields.at(j));
+        }
+    }
+    json += QLatin1Char(']');
 }
 
 void quoteValueFields(const ImportColumns& columns, QStringList& fields, qsizetype last) {
@@ -131,7 +221,7 @@ void quoteValueFields(const ImportColumns& columns, QStringList& fields, qsizety
 }
 
 void appendPaneEntry(QString& pane, const QString& head, const ImportColumns& columns,
-                     const QStringList& fields, const QList<qint64>& keys, qsizetype last) {
+                     const Fields& fields, const QList<qint64>& keys, qsizetype last) {
     pane += kCrLf;
     pane += head;
     appendInsertRow(pane, columns, fields, keys, last);
@@ -143,9 +233,13 @@ void appendPaneEntry(QString& pane, const QString& head, const ImportColumns& co
 
 LineInsert lineInsert(const QString& table, const ImportColumns& columns, QStringList& fields,
                       const QList<qint64>& keys) {
-    const qsizetype last = lastUsedIndex(columns, fields);
+    const qsizetype last = lastUsedIndex(columns, fields.size());
     LineInsert insert{insertHead(table, columns, last), {}};
-    appendInsertRow(insert.row, columns, fields, keys, last);
+    Fields views;
+    for (const QString& field : std::as_const(fields)) {
+        views.append(field);
+    }
+    appendInsertRow(insert.row, columns, views, keys, last);
     quoteValueFields(columns, fields, last);
     return insert;
 }

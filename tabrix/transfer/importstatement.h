@@ -3,11 +3,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <optional>
 
 #include "browser/identifiers.h"
+#include "db/dbms.h"
 
 namespace tabrix::transfer {
 
@@ -17,19 +19,24 @@ struct ImportColumn {
     Role role = Role::Value;
     // As statements write it: quoted where it needs it, a key column without its ending.
     QString name;
+    // How the database reads a backslash in the quoted value.
+    db::Backslash backslash = db::Backslash::Plain;
 };
 using ImportColumns = QList<ImportColumn>;
 
 // The chosen column names in list order: "**" skips its field; a name ending in "_pkid", in
 // any case, is a key column whose value is counted, not read.
-ImportColumns importColumns(const QStringList& names, const browser::IdentifierStyle& style);
+ImportColumns importColumns(const QStringList& names, const browser::IdentifierStyle& style,
+                            db::Backslash backslash = db::Backslash::Plain);
 bool hasKeyColumn(const ImportColumns& columns);
 
-// A line's fields, split at every ","; an empty line has none.
-QStringList splitFields(const QString& line);
+// A line's fields, split at every ",", as views into the line; an empty line has none.
+using Fields = QVarLengthArray<QStringView, 16>;
+Fields splitFields(QStringView line);
+QStringList fieldTexts(const Fields& fields);
 // The last index that a line's statement uses: the smaller of the last column index and the
 // last field index; -1 for a line without fields.
-qsizetype lastUsedIndex(const ImportColumns& columns, const QStringList& fields);
+qsizetype lastUsedIndex(const ImportColumns& columns, qsizetype fieldCount);
 
 // The INSERT of one line, in two parts, so that lines with the same head can go as one
 // statement of several rows.
@@ -49,13 +56,21 @@ LineInsert lineInsert(const QString& table, const ImportColumns& columns, QStrin
 // The parts on their own, for a line that uses the columns up to `last`; the row is appended
 // to `text`, and the fields stay as they are.
 QString insertHead(const QString& table, const ImportColumns& columns, qsizetype last);
-void appendInsertRow(QString& text, const ImportColumns& columns, const QStringList& fields,
+void appendInsertRow(QString& text, const ImportColumns& columns, const Fields& fields,
                      const QList<qint64>& keys, qsizetype last);
+// Rows for SQLite as one JSON array bound to a single "?": the DBMS reads the statement once
+// and the values with its JSON reader, not a literal each. The statement
+//   INSERT into T (a,b) SELECT value->>0, value->>1 FROM json_each(?)
+// and each row [17,"x"]: a key as a number, a field as the text its literal stands for, so
+// that a column takes the same value as from the row's literal.
+QString jsonInsertStatement(const QString& table, const ImportColumns& columns, qsizetype last);
+void appendJsonRow(QString& json, const ImportColumns& columns, const Fields& fields,
+                   const QList<qint64>& keys, qsizetype last);
 // Doubles the single quotes of the fields that become values, in place.
 void quoteValueFields(const ImportColumns& columns, QStringList& fields, qsizetype last);
 // Appends what "Build Sql" writes for a line: CR LF, its statement, CR LF and "**".
 void appendPaneEntry(QString& pane, const QString& head, const ImportColumns& columns,
-                     const QStringList& fields, const QList<qint64>& keys, qsizetype last);
+                     const Fields& fields, const QList<qint64>& keys, qsizetype last);
 
 // What the list of refused lines shows of a line: field 0, a tab, field 1, a tab and the
 // error when the line used two columns or more; field 0 alone when it used one; nothing when

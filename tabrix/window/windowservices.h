@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "db/canceller.h"
 #include "db/result.h"
 
 namespace tabrix::db {
@@ -26,8 +27,10 @@ public:
     virtual void ChangeFormColor() = 0;
     virtual void ShowStatus(const QString& sMsg, bool bSkipMessage = false) = 0;
     // The step a command over many tables is at, in the first panel of the status bar,
-    // repainted at once.
+    // repainted at once; "" when the command is done.
     virtual void ShowProgress(const QString& sMsg) = 0;
+    // The message the status bar shows.
+    virtual QString statusMessage() const = 0;
     virtual platform::Prompts& prompts() = 0;
     // Runs one statement off the window's thread and waits for it; meanwhile the window
     // paints and refuses every other command, and Escape or Stop stops the statement, which
@@ -40,6 +43,18 @@ public:
     using BackgroundJob = std::function<void(const std::shared_ptr<db::Canceller>&)>;
     virtual bool runWork(const QString& caption, const BackgroundJob& job,
                          const std::function<void()>& tick) = 0;
+    // What the status bar says of the last work the user stopped: "Stopped after 3.2 s".
+    virtual QString stoppedStatus() const = 0;
 };
+
+// A statement the user stopped is told in the status bar, with no box: true then, and false,
+// with nothing shown, for any other failure.
+inline bool toldAsStop(WindowServices& services, const db::DbError& error) {
+    if (!db::isStopped(error)) {
+        return false;
+    }
+    services.ShowStatus(services.stoppedStatus());
+    return true;
+}
 
 }  // namespace tabrix::window

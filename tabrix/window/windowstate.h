@@ -24,6 +24,10 @@ struct WindowState {
     std::unique_ptr<db::Connection> cnMain;
     bool bConnected = false;
     QString sStmtSep;  // written after generated statements: "**", or "GO" for SQL Server
+    // What the driver and the server told of their SQL when the connection was last opened:
+    // how names are quoted and how a backslash in a text reads. Kept while no connection is
+    // open, so that the builders write for the database they were listed from.
+    db::SqlDialect dialect;
     FileDialogState Cdlg1;
 
     // Schema browser

@@ -8,6 +8,9 @@
 
 using namespace tabrix;
 using browser::CatalogEntry;
+using browser::NameQuotes;
+
+Q_DECLARE_METATYPE(tabrix::browser::NameQuotes)
 
 namespace {
 
@@ -54,6 +57,33 @@ std::shared_ptr<db::RowSet> pgTables() {
         rows->startRow();
         rows->setText(0, QStringLiteral("shop"));
         rows->setText(1, QString::fromUtf8(table[0]));
+        rows->setText(2, QString::fromUtf8(table[1]));
+        rows->setText(3, QString::fromUtf8(table[2]));
+    }
+    return rows;
+}
+
+// SQLTables rows of a MariaDB server whose login chose no database, or "shop": the
+// database stands in the catalogue column, the schema is empty.
+std::shared_ptr<db::RowSet> mariadbTables() {
+    db::Columns columns;
+    for (const char* name : {"TABLE_CAT", "TABLE_SCHEM", "TABLE_NAME", "TABLE_TYPE", "REMARKS"}) {
+        db::Column column;
+        column.name = QString::fromLatin1(name);
+        columns << column;
+    }
+    auto rows = std::make_shared<db::RowSet>(columns);
+    const char* tables[][3] = {{"information_schema", "COLUMNS", "SYSTEM VIEW"},
+                               {"mysql", "user", "TABLE"},
+                               {"other", "elsewhere", "TABLE"},
+                               {"performance_schema", "global_status", "TABLE"},
+                               {"shop", "Odd `name`", "TABLE"},
+                               {"shop", "orders", "TABLE"},
+                               {"shop", "big orders", "VIEW"},
+                               {"sys", "sys_config", "TABLE"}};
+    for (const auto& table : tables) {
+        rows->startRow();
+        rows->setText(0, QString::fromUtf8(table[0]));
         rows->setText(2, QString::fromUtf8(table[1]));
         rows->setText(3, QString::fromUtf8(table[2]));
     }
@@ -122,9 +152,10 @@ private slots:
     // Tables outside the default schema carry their schema, quoted where needed, and are
     // written into statements as they stand.
     void namesTablesOfOtherSchemas() {
-        const browser::IdentifierStyle postgres{false, true};
-        const QList<CatalogEntry> entries = browser::standardCatalogue(
-            *pgTables(), QStringLiteral("Both"), QStringLiteral("public"), postgres);
+        const browser::IdentifierStyle postgres{NameQuotes::DoubleQuotes, true};
+        const QList<CatalogEntry> entries =
+            browser::standardCatalogue(*pgTables(), QStringLiteral("Both"), QStringLiteral("shop"),
+                                       QStringLiteral("public"), postgres);
         QCOMPARE(namesOf(entries),
                  QStringList({"Big View:5", "regions:1", "hr.\"OrderLines\":1", "\"my schema\".t:1",
                               "sales.\"Q1 sales\":5", "sales.regions:1"}));
@@ -135,30 +166,131 @@ private slots:
         QCOMPARE(qualified, QStringList({"no", "no", "yes", "yes", "yes", "yes"}));
     }
 
+    // The connection's quoting, from the driver's quote character and the DBMS's name.
+    void quotesNamesAsTheDriverSays_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("dbmsName");
+        QTest::addColumn<QString>("quote");
+        QTest::addColumn<NameQuotes>("quotes");
+        QTest::addColumn<bool>("foldsToLower");
+        QTest::newRow("Access") << 0 << "MDBTOOLS"
+                                << "" << NameQuotes::Brackets << false;
+        QTest::newRow("SQL Server") << 2 << "Microsoft SQL Server"
+                                    << "\"" << NameQuotes::Brackets << false;
+        QTest::newRow("SQLite") << 1 << "SQLite"
+                                << "\"" << NameQuotes::DoubleQuotes << false;
+        QTest::newRow("PostgreSQL") << 1 << "PostgreSQL"
+                                    << "\"" << NameQuotes::DoubleQuotes << true;
+        QTest::newRow("MariaDB") << 1 << "MariaDB"
+                                 << "`" << NameQuotes::Backticks << false;
+        QTest::newRow("MySQL, no quote told") << 1 << "MySQL"
+                                              << "" << NameQuotes::Backticks << false;
+        QTest::newRow("MySQL in ANSI mode") << 1 << "MySQL"
+                                            << "\"" << NameQuotes::DoubleQuotes << false;
+        QTest::newRow("another DBMS's backtick") << 1 << "Spark SQL"
+                                                 << "`" << NameQuotes::Backticks << false;
+        QTest::newRow("no quoting at all") << 1 << "Text"
+                                           << " " << NameQuotes::DoubleQuotes << false;
+    }
+    void quotesNamesAsTheDriverSays() {
+        QFETCH(int, kind);
+        QFETCH(QString, dbmsName);
+        QFETCH(QString, quote);
+        QFETCH(NameQuotes, quotes);
+        QFETCH(bool, foldsToLower);
+        const browser::IdentifierStyle style = browser::identifierStyle(kind, dbmsName, quote);
+        QCOMPARE(style.quotes, quotes);
+        QCOMPARE(style.foldsToLower, foldsToLower);
+    }
+
     void quotesNamesThatAreNotPlain_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("brackets");
+        QTest::addColumn<NameQuotes>("quotes");
         QTest::addColumn<bool>("foldsToLower");
         QTest::addColumn<QString>("written");
-        QTest::newRow("plain") << "Cust" << true << false << "Cust";
-        QTest::newRow("plain, non-ASCII") << "Umsätze" << false << false << "Umsätze";
-        QTest::newRow("blank, Access") << "Order Details" << true << false << "[Order Details]";
-        QTest::newRow("blank, SQLite") << "Order Details" << false << false << "\"Order Details\"";
-        QTest::newRow("quote doubled") << "it\"s" << false << false << "\"it\"\"s\"";
-        QTest::newRow("bracket doubled") << "a]b" << true << false << "[a]]b]";
-        QTest::newRow("reserved word") << "Order" << false << false << "\"Order\"";
-        QTest::newRow("leading digit") << "1st" << false << false << "\"1st\"";
-        QTest::newRow("mixed case, PostgreSQL") << "Orders" << false << true << "\"Orders\"";
-        QTest::newRow("lower case, PostgreSQL") << "orders" << false << true << "orders";
-        QTest::newRow("no name, Access") << "" << true << false << "";
-        QTest::newRow("no name, SQLite") << "" << false << false << "";
+        const NameQuotes brackets = NameQuotes::Brackets;
+        const NameQuotes quotes = NameQuotes::DoubleQuotes;
+        const NameQuotes backticks = NameQuotes::Backticks;
+        QTest::newRow("plain") << "Cust" << brackets << false << "Cust";
+        QTest::newRow("plain, non-ASCII") << "Umsätze" << quotes << false << "Umsätze";
+        QTest::newRow("blank, Access") << "Order Details" << brackets << false << "[Order Details]";
+        QTest::newRow("blank, SQLite") << "Order Details" << quotes << false << "\"Order Details\"";
+        QTest::newRow("quote doubled") << "it\"s" << quotes << false << "\"it\"\"s\"";
+        QTest::newRow("bracket doubled") << "a]b" << brackets << false << "[a]]b]";
+        QTest::newRow("reserved word") << "Order" << quotes << false << "\"Order\"";
+        QTest::newRow("leading digit") << "1st" << quotes << false << "\"1st\"";
+        QTest::newRow("mixed case, PostgreSQL") << "Orders" << quotes << true << "\"Orders\"";
+        QTest::newRow("lower case, PostgreSQL") << "orders" << quotes << true << "orders";
+        QTest::newRow("blank, MariaDB") << "first name" << backticks << false << "`first name`";
+        QTest::newRow("every name, MariaDB") << "id" << backticks << false << "`id`";
+        QTest::newRow("backtick doubled") << "back`tick" << backticks << false << "`back``tick`";
+        QTest::newRow("quotes stay, MariaDB")
+            << "it's \"x\"" << backticks << false << "`it's \"x\"`";
+        QTest::newRow("no name, Access") << "" << brackets << false << "";
+        QTest::newRow("no name, SQLite") << "" << quotes << false << "";
+        QTest::newRow("no name, MariaDB") << "" << backticks << false << "";
     }
     void quotesNamesThatAreNotPlain() {
         QFETCH(QString, name);
-        QFETCH(bool, brackets);
+        QFETCH(NameQuotes, quotes);
         QFETCH(bool, foldsToLower);
         QFETCH(QString, written);
-        QCOMPARE(browser::sqlName(name, browser::IdentifierStyle{brackets, foldsToLower}), written);
+        QCOMPARE(browser::sqlName(name, browser::IdentifierStyle{quotes, foldsToLower}), written);
+    }
+
+    // A database's tables, not those of the others on the server; without a database, those
+    // of every user database, each with its database.
+    void listsTheTablesOfTheCurrentDatabase_data() {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("shop") << "shop" << QStringList{"big orders:5", "Odd `name`:1", "orders:1"};
+        QTest::newRow("no database")
+            << ""
+            << QStringList{"`other`.`elsewhere`:1", "`shop`.`big orders`:5",
+                           "`shop`.`Odd ``name```:1", "`shop`.`orders`:1"};
+    }
+    void listsTheTablesOfTheCurrentDatabase() {
+        QFETCH(QString, current);
+        QFETCH(QStringList, names);
+        const QList<CatalogEntry> entries =
+            browser::standardCatalogue(*mariadbTables(), QStringLiteral("Both"), current, QString(),
+                                       browser::IdentifierStyle{NameQuotes::Backticks, false});
+        QCOMPARE(namesOf(entries), names);
+    }
+
+    // A typed table name that is already written as SQL writes names is used as typed.
+    void writesATypedTableName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<NameQuotes>("quotes");
+        QTest::addColumn<QString>("written");
+        const NameQuotes brackets = NameQuotes::Brackets;
+        const NameQuotes quotes = NameQuotes::DoubleQuotes;
+        const NameQuotes backticks = NameQuotes::Backticks;
+        QTest::newRow("bare") << "Persons" << quotes << "Persons";
+        QTest::newRow("bare with a blank") << "Order Lines" << quotes << "\"Order Lines\"";
+        QTest::newRow("bare with a blank, Access") << "Order Lines" << brackets << "[Order Lines]";
+        QTest::newRow("qualified") << "main.Persons" << quotes << "main.Persons";
+        QTest::newRow("qualified, SQL Server") << "dbo.Customers" << brackets << "dbo.Customers";
+        QTest::newRow("quoted") << "\"Order Lines\"" << quotes << "\"Order Lines\"";
+        QTest::newRow("bracketed") << "[Order Lines]" << brackets << "[Order Lines]";
+        QTest::newRow("back-quoted") << "`Order Lines`" << quotes << "`Order Lines`";
+        QTest::newRow("quoted parts")
+            << "\"my schema\".\"a\"\"b\"" << quotes << "\"my schema\".\"a\"\"b\"";
+        QTest::newRow("bracket doubled") << "dbo.[a]]b]" << brackets << "dbo.[a]]b]";
+        QTest::newRow("a quote left open") << "\"Order Lines" << quotes << "\"\"\"Order Lines\"";
+        QTest::newRow("text after a quoted name") << "\"a\"b" << quotes << "\"\"\"a\"\"b\"";
+        QTest::newRow("a dot at the end") << "main." << quotes << "\"main.\"";
+        QTest::newRow("blank in a qualified part") << "my schema.T" << quotes << "\"my schema.T\"";
+        QTest::newRow("empty quotes") << "\"\"" << quotes << "\"\"\"\"\"\"";
+        QTest::newRow("bare, MariaDB") << "Order Lines" << backticks << "`Order Lines`";
+        QTest::newRow("back-quoted parts, MariaDB")
+            << "`shop`.`Odd ``name```" << backticks << "`shop`.`Odd ``name```";
+    }
+    void writesATypedTableName() {
+        QFETCH(QString, typed);
+        QFETCH(NameQuotes, quotes);
+        QFETCH(QString, written);
+        QCOMPARE(browser::typedNameSql(typed, browser::IdentifierStyle{quotes, false}), written);
     }
 
     void joinsTheChosenColumns_data() {

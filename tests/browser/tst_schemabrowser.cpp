@@ -101,17 +101,29 @@ private slots:
         QCOMPARE(harness->fieldNames(), fields);
     }
 
+    // One clear message, and no statement built with an empty column list from it.
     void emptiesTheFieldsOfATableThatCannotBeRead() {
         test::SqliteFixture doomed(QStringLiteral("create table Gone (a); create table Kept (b);"));
         auto harness = test::WindowHarness::loadedOn(doomed.connectionString());
-        harness->ui().CdDisConnect->click();
+        Ui::frmMain& ui = harness->ui();
+        ui.CdDisConnect->click();
         harness->clickTable(QStringLiteral("Kept"));
         QCOMPARE(harness->fieldNames(), QStringList{"b"});
         doomed.run(QStringLiteral("drop table Gone;"));
         harness->clickTable(QStringLiteral("Gone"));
-        QCOMPARE(harness->ui().txSelTable->text(), QStringLiteral("Gone"));
+        QCOMPARE(ui.txSelTable->text(), QStringLiteral("Gone"));
         QVERIFY(harness->fieldNames().isEmpty());
-        QVERIFY(harness->window.statusPanels().panelText(3).contains(QStringLiteral("Gone")));
+        const QString told = harness->window.statusPanels().panelText(3);
+        QVERIFY2(told.startsWith(QStringLiteral("The columns of Gone cannot be read: ")) &&
+                     told.contains(QStringLiteral("no such table")),
+                 qPrintable(told));
+        for (QPushButton* command : {ui.cdBldSel_Fields, ui.cdBuildAssign, ui.cdBuildUpdate}) {
+            harness->window.ShowStatus(QString());
+            command->click();
+            QCOMPARE(harness->window.statusPanels().panelText(3), told);
+        }
+        QCOMPARE(harness->outputText(), QString());
+        QVERIFY(harness->prompts.calls().isEmpty());
     }
 
     void mirrorsTheFieldSelection() {

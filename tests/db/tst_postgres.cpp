@@ -102,6 +102,69 @@ private slots:
         QCOMPARE(value, expected);
     }
 
+    // Dates the driver's structures cannot hold come as the server writes them, never as
+    // another date; those they can hold come as dates.
+    void readsDatesAsTheServerWritesThem_data() {
+        QTest::addColumn<QString>("literal");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("infinity") << "'infinity'::date" << QVariant(QStringLiteral("infinity"));
+        QTest::newRow("minus infinity")
+            << "'-infinity'::timestamp" << QVariant(QStringLiteral("-infinity"));
+        QTest::newRow("the last year") << "'294276-12-31 23:59:59'::timestamp"
+                                       << QVariant(QStringLiteral("294276-12-31 23:59:59"));
+        QTest::newRow("before Christ")
+            << "'0044-03-15 BC'::date" << QVariant(QStringLiteral("0044-03-15 BC"));
+        QTest::newRow("the end of a day")
+            << "'24:00:00'::time" << QVariant(QStringLiteral("24:00:00"));
+        QTest::newRow("microseconds") << "'2021-01-01 10:00:00.123456'::timestamp"
+                                      << QVariant(QStringLiteral("2021-01-01 10:00:00.123456"));
+        QTest::newRow("with its zone") << "'2021-01-01 10:00:00+00'::timestamptz"
+                                       << QVariant(QStringLiteral("2021-01-01 10:00:00+00"));
+        QTest::newRow("midnight") << "'2021-01-01 00:00:00'::timestamp"
+                                  << QVariant(QDateTime(QDate(2021, 1, 1), QTime(0, 0), Qt::UTC));
+        QTest::newRow("milliseconds")
+            << "'2021-01-01 10:00:00.25'::timestamp"
+            << QVariant(QDateTime(QDate(2021, 1, 1), QTime(10, 0, 0, 250), Qt::UTC));
+    }
+    void readsDatesAsTheServerWritesThem() {
+        QFETCH(QString, literal);
+        QFETCH(QVariant, expected);
+        QVERIFY(connection_->execute(QStringLiteral("set time zone 'UTC'")).ok());
+        const db::Result result =
+            connection_->execute(QStringLiteral("-- a date\nselect ") + literal +
+                                 QStringLiteral(" -- as the server writes it;"));
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        QCOMPARE(result.rows->value(0, 0), expected);
+    }
+
+    // A query that cannot stand as a subquery runs as written, once.
+    void runsADataChangingQueryOnce() {
+        const db::Result result = connection_->execute(
+            QStringLiteral("with added as (insert into items values (7, 'once', NULL)"
+                           " returning id, date '2024-02-29' as day) select * from added"));
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        QCOMPARE(result.rows->rowCount(), 1);
+        QCOMPARE(result.rows->value(0, 1), QVariant(QDate(2024, 2, 29)));
+        QCOMPARE(fixture_->run(QStringLiteral("select count(*) from items where id = 7")),
+                 QStringLiteral("1\n"));
+        QVERIFY(connection_->execute(QStringLiteral("delete from items where id = 7")).ok());
+    }
+
+    // Rows are read a block at a time; a value longer than its buffer is read again whole.
+    void readsLongValuesInBlocksWhole() {
+        const db::Result result = connection_->execute(QStringLiteral(
+            "select i, case when i % 700 = 0 then repeat('é', 5000 + i) else 'row ' || i end,"
+            " i::numeric / 7 from generate_series(1, 3000) i"));
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        const db::RowSet& rows = *result.rows;
+        QCOMPARE(rows.rowCount(), 3000);
+        for (const int i : {700, 1400, 2100, 2800}) {
+            QCOMPARE(rows.value(i - 1, 1).toString(), QString(5000 + i, QChar(0xE9)));
+        }
+        QCOMPARE(rows.value(2999, 1).toString(), QStringLiteral("row 3000"));
+        QCOMPARE(rows.exactValue(6, 2).toString(), QStringLiteral("1.00000000000000000000"));
+    }
+
     void describesABooleanAsABoolean() {
         db::FetchOptions describeOnly;
         describeOnly.fetchRows = false;

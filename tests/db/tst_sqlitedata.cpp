@@ -204,6 +204,43 @@ private slots:
         QCOMPARE(rows.value(3, 1), QVariant(QStringLiteral("2024-02-30")));
     }
 
+    // Rows are read a block at a time; a value longer than its column says, far into the
+    // result, makes the query be read again a row at a time, each row once.
+    void readsAValueBeyondItsDeclaredSizeFarIntoTheResult() {
+        const QString sql = QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000)"
+            " select i, case when i = 4321 then replace(hex(zeroblob(3000)), '00', 'xy')"
+            " else 'row ' || i end from n");
+        const test::SqliteFixture far(
+            QStringLiteral("create table Far (i integer, t varchar(8)); insert into Far ") + sql +
+            QLatin1Char(';'));
+        db::DbError error;
+        const auto connection = db::Connection::open(far.connectionString(), &error);
+        QVERIFY2(connection, qPrintable(error.message));
+        const db::Result result = connection->execute(QStringLiteral("select * from Far"));
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        const db::RowSet& rows = *result.rows;
+        QCOMPARE(rows.rowCount(), 5000);
+        QCOMPARE(
+            rows.value(4320, 1).toString(),
+            QString(6000, QLatin1Char('y')).replace(QStringLiteral("yy"), QStringLiteral("xy")));
+        QCOMPARE(rows.value(4999, 1).toString(), QStringLiteral("row 5000"));
+        QCOMPARE(rows.value(0, 0).toLongLong(), 1);
+    }
+
+    // A statement that writes is never run twice to read its rows again.
+    void runsAWritingStatementOnce() {
+        const test::SqliteFixture written(QStringLiteral("create table Written (t varchar(2));"));
+        db::DbError error;
+        const auto connection = db::Connection::open(written.connectionString(), &error);
+        QVERIFY2(connection, qPrintable(error.message));
+        const db::Result result = connection->execute(
+            QStringLiteral("insert into Written values ('a much longer text') returning t"));
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        QCOMPARE(written.run(QStringLiteral("select count(*) from Written;")).trimmed(),
+                 QStringLiteral("1"));
+    }
+
     void tellsRowsFromRowCounts() {
         const db::Result update =
             connection().execute(QStringLiteral("update Names set name = name where id > 2"));
@@ -296,6 +333,31 @@ private slots:
         found.sort();
         QCOMPARE(found, QStringList({"Kinds:TABLE", "Loose:TABLE", "Named:VIEW", "Names:TABLE",
                                      "Overflowing:VIEW", "Stored:TABLE"}));
+    }
+
+    // A result that would take more memory than the budget stops with the rows read so far
+    // and says so; the connection serves the next statement. The machine's own budget is a
+    // part of its memory.
+    void stopsReadingAtTheMemoryBudget() {
+        const QString sql = QStringLiteral(
+            "with recursive c(x) as (select 1 union all select x + 1 from c where x < 20000)"
+            " select x, printf('%.*c', 100, 'v') as t from c");
+        db::FetchOptions small;
+        small.memoryBudget = 64 * 1024;
+        const db::Result stopped = connection().execute(sql, small);
+        QVERIFY2(stopped.ok(), qPrintable(stopped.error.message));
+        const qsizetype kept = stopped.rows->rowCount();
+        QVERIFY(kept > 0 && kept < 20000);
+        QCOMPARE(stopped.notice, QStringLiteral("Stopped after ") + QString::number(kept) +
+                                     QStringLiteral(" rows: the result needs more memory than "
+                                                    "64 KB"));
+        QCOMPARE(stopped.rows->value(kept - 1, 0).toLongLong(), kept);
+        QCOMPARE(stopped.rows->value(kept - 1, 1).toString(), QString(100, QLatin1Char('v')));
+
+        const db::Result whole = connection().execute(sql);
+        QVERIFY(whole.ok() && whole.notice.isEmpty());
+        QCOMPARE(whole.rows->rowCount(), 20000);
+        QVERIFY(db::machineMemoryBudget() >= (std::size_t{64} << 20));
     }
 
     void mapsTypesWithoutAnAdoCode() {

@@ -180,6 +180,11 @@ private slots:
         harness_->prompts.answerSaveFile(path);
         ui().cdAppend->click();
         QCOMPARE(contentOf(path), QByteArray("X\r\nY"));
+        // Save asks before it replaces a file; Append, which replaces nothing, does not.
+        const auto dialogs = harness_->prompts.callsOf(Kind::SaveFile);
+        QCOMPARE(dialogs.size(), 2);
+        QVERIFY(dialogs[0].file.confirmOverwrite);
+        QVERIFY(!dialogs[1].file.confirmOverwrite);
     }
 
     // Each row: the button, the file the dialog gives ("" cancels, a name in a missing

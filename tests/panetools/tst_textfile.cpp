@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +56,36 @@ void putContent(const QString& path, const QByteArray& bytes) {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+// Keeps a folder from taking new files (or renames) while it lives: immutable for the superuser,
+// who writes anywhere, read-only for anyone else.
+class ClosedFolder {
+public:
+    explicit ClosedFolder(QString path) : path_(std::move(path)) {
+        if (geteuid() == 0) {
+            closed_ = QProcess::execute(QStringLiteral("chattr"), {"+i", path_}) == 0;
+            immutable_ = closed_;
+        } else {
+            closed_ = QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+    }
+    ~ClosedFolder() {
+        if (immutable_) {
+            QProcess::execute(QStringLiteral("chattr"), {"-i", path_});
+        } else {
+            QFile::setPermissions(
+                path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+    }
+    ClosedFolder(const ClosedFolder&) = delete;
+    ClosedFolder& operator=(const ClosedFolder&) = delete;
+    bool isClosed() const { return closed_; }
+
+private:
+    QString path_;
+    bool closed_ = false;
+    bool immutable_ = false;
+};
 
 }  // namespace
 
@@ -175,6 +206,36 @@ private slots:
             QVERIFY(!failure->isEmpty());
         }
         QCOMPARE(contentOf(folder.filePath(QStringLiteral("kept.txt"))), old);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"kept.txt"});
+    }
+
+    // Save works wherever Append does: a writable file in a folder that takes no new file is
+    // written in place, and keeps its old content when that fails.
+    void writesAFileInAFolderThatTakesNoNewFile_data() {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("written") << false;
+        QTest::newRow("full disk") << true;
+    }
+    void writesAFileInAFolderThatTakesNoNewFile() {
+        QFETCH(bool, fullDisk);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("kept.txt"));
+        const QByteArray old("old content, longer than the new one");
+        putContent(path, old);
+        const ClosedFolder closed(folder.path());
+        if (!closed.isClosed()) {
+            QSKIP("the folder cannot be closed to new files here (no chattr +i)");
+        }
+        const QString text =
+            fullDisk ? QStringLiteral("a longer text").repeated(50) : QStringLiteral("new\r\n");
+        std::unique_ptr<FileSizeLimit> limit;
+        if (fullDisk) {
+            limit = std::make_unique<FileSizeLimit>(old.size() + 4);
+        }
+        const auto failure = panetools::WriteTextFile(path, text, panetools::ForWriting);
+        limit.reset();
+        QCOMPARE(failure.has_value(), fullDisk);
+        QCOMPARE(contentOf(path), fullDisk ? old : QByteArray("new\r\n"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"kept.txt"});
     }
 };

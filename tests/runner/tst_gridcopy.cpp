@@ -1,12 +1,16 @@
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "db/adotypes.h"
 #include "rowsetbuilder.h"
 #include "runner/gridcopy.h"
+#include "runner/gridcsv.h"
 #include "runner/resultview.h"
 #include "support/testregistry.h"
 #include "support/windowharness.h"
@@ -54,6 +58,7 @@ QString platformLines(QString text) {
 
 Q_DECLARE_METATYPE(QList<QStringList>)
 Q_DECLARE_METATYPE(QList<Cell>)
+Q_DECLARE_METATYPE(tabrix::runner::CsvFields)
 
 // Ctrl+C in the result grid: the selected cells as tab-separated text under their column
 // names.
@@ -140,6 +145,75 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    }
+
+    void writesCsvLinesAsRfc4180_data() {
+        QTest::addColumn<runner::CsvFields>("fields");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plain, blanks kept")
+            << runner::CsvFields{"a", " b ", "1.5"} << "a, b ,1.5\r\n";
+        QTest::newRow("comma, quote, line breaks")
+            << runner::CsvFields{"x,y", "say \"hi\"", "two\r\nlines", "cr\ronly"}
+            << "\"x,y\",\"say \"\"hi\"\"\",\"two\r\nlines\",\"cr\ronly\"\r\n";
+        QTest::newRow("NULL empty, empty text quoted")
+            << runner::CsvFields{std::nullopt, QString(), "z"} << ",\"\",z\r\n";
+        QTest::newRow("beyond ASCII")
+            << runner::CsvFields{QStringLiteral("Müller €")} << QStringLiteral("Müller €\r\n");
+    }
+    void writesCsvLinesAsRfc4180() {
+        QFETCH(runner::CsvFields, fields);
+        QFETCH(QString, line);
+        QCOMPARE(runner::csvLine(fields), line);
+    }
+
+    // Save Grid writes the rows as the grid orders them, or only the selected ones, every
+    // value whole, as UTF-8.
+    void savesTheGridOrTheSelectedRows_data() {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray head = "ID,Name,City\r\n";
+        QTest::newRow("every row, sorted by ID")
+            << QList<int>{}
+            << head + "1,Bob,\r\n2,\"Cy\tO'Neil, \"\"Jr\"\"\",York\r\n3,Ann,\"\"\r\n";
+        QTest::newRow("the selected rows, in grid order")
+            << QList<int>{2, 0} << head + "1,Bob,\r\n3,Ann,\"\"\r\n";
+    }
+    void savesTheGridOrTheSelectedRows() {
+        QFETCH(QList<int>, selected);
+        QFETCH(QByteArray, content);
+        auto rows = std::make_shared<db::RowSet>(
+            db::Columns{test::column(QStringLiteral("ID"), AdoType::Integer),
+                        test::column(QStringLiteral("Name"), AdoType::VarWChar),
+                        test::column(QStringLiteral("City"), AdoType::VarWChar)});
+        const QList<QVariantList> values = {
+            {3, QStringLiteral("Ann"), QString()},
+            {1, QStringLiteral("Bob"), QVariant()},
+            {2, QStringLiteral("Cy\tO'Neil, \"Jr\""), QStringLiteral("York")}};
+        for (const QVariantList& row : values) {
+            rows->startRow();
+            for (int column = 0; column < row.size(); ++column) {
+                test::storeValue(*rows, column, row.at(column),
+                                 column == 0 ? AdoType::Integer : AdoType::VarWChar);
+            }
+        }
+        test::WindowHarness harness;
+        harness.state().rsGrid = rows;
+        harness.window.resultView().showRows(rows, QStringLiteral("select * from Cust"));
+        QVERIFY(harness.window.resultView().model().sortByColumn(0));
+        QTableView* grid = harness.ui().dg_Main;
+        for (const int row : selected) {
+            grid->selectionModel()->select(grid->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("grid.csv"));
+        harness.prompts.answerSaveFile(path);
+        harness.ui().cdSaveGrid->click();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"grid.csv"});
+        QVERIFY(harness.prompts.callsOf(test::ScriptedPrompts::Kind::Message).isEmpty());
     }
 };
 

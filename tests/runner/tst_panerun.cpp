@@ -39,6 +39,29 @@ private slots:
                                          << QList<qsizetype>{2, 6} << QList<bool>{false, false};
         QTest::newRow("only a separator")
             << "**" << QStringList{""} << QList<qsizetype>{1} << QList<bool>{true};
+        QTest::newRow("inside a literal, its quotes doubled")
+            << "values ('F**k ''**'' x')**b" << QStringList{"values ('F**k ''**'' x')", "b"}
+            << QList<qsizetype>{25, 28} << QList<bool>{false, false};
+        QTest::newRow("inside quoted names")
+            << "select \"a**b\", [c**d], `e**f`**b"
+            << QStringList{"select \"a**b\", [c**d], `e**f`", "b"} << QList<qsizetype>{30, 33}
+            << QList<bool>{false, false};
+        QTest::newRow("inside comments") << "select 1 -- a**b\r\n/* c**d */**b"
+                                         << QStringList{"select 1 -- a**b\r\n/* c**d */", "b"}
+                                         << QList<qsizetype>{29, 32} << QList<bool>{false, false};
+        QTest::newRow("a line comment ends at its line")
+            << "-- note\n**b" << QStringList{"-- note\n", "b"} << QList<qsizetype>{9, 12}
+            << QList<bool>{false, false};
+        QTest::newRow("inside a dollar-quoted body")
+            << "do $x$ begin perform 2**3; end $x$**b"
+            << QStringList{"do $x$ begin perform 2**3; end $x$", "b"} << QList<qsizetype>{35, 38}
+            << QList<bool>{false, false};
+        QTest::newRow("a literal left open takes the rest")
+            << "select 'a**b" << QStringList{"select 'a**b"} << QList<qsizetype>{13}
+            << QList<bool>{false};
+        QTest::newRow("a dollar in a name opens nothing")
+            << "select a$b**c" << QStringList{"select a$b", "c"} << QList<qsizetype>{11, 14}
+            << QList<bool>{false, false};
     }
     void splitsAtSeparators() {
         QFETCH(QString, runText);

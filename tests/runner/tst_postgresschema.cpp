@@ -181,7 +181,14 @@ private slots:
 
         harness->clickTable(QStringLiteral("big_cust"));
         harness->ui().cdObjDefn->click();
-        QCOMPARE(harness->window.resultView().model().value(0, 0).toString().trimmed(),
+        // The text a line a row, as the catalogue gives it.
+        const runner::RowSetModel& model = harness->window.resultView().model();
+        QStringList lines;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            lines << model.value(row, 0).toString();
+        }
+        QVERIFY(lines.size() > 1);
+        QCOMPARE(lines.join(QLatin1Char('\n')).trimmed(),
                  query(QStringLiteral("SELECT pg_get_viewdef('big_cust'::regclass, true)")));
     }
 

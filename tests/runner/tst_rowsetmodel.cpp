@@ -2,6 +2,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
+#include <numeric>
+
 #include "db/adotypes.h"
 #include "rowsetbuilder.h"
 #include "runner/celltext.h"
@@ -53,6 +56,47 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QString, text);
         QCOMPARE(runner::cellText(value), text);
+    }
+
+    // A cell shows a bounded beginning of a long value, cut with an ellipsis, whatever the
+    // characters; the value itself stays whole.
+    void showsTheBeginningOfALongValue_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("shown");
+        const auto chars = runner::kShownChars;
+        QTest::newRow("short text whole") << QVariant(QStringLiteral("hello")) << "hello";
+        QTest::newRow("exactly the limit")
+            << QVariant(QString(chars, QLatin1Char('x'))) << QString(chars, QLatin1Char('x'));
+        QTest::newRow("one more") << QVariant(QString(chars + 1, QLatin1Char('x')))
+                                  << QString(chars, QLatin1Char('x')) + QChar(0x2026);
+        QTest::newRow("10 MB") << QVariant(QString(10 << 20, QLatin1Char('y')))
+                               << QString(chars, QLatin1Char('y')) + QChar(0x2026);
+        // Cut among the bytes of three- and four-byte characters, never inside one.
+        const QString euros = QString(2000, QChar(0x20AC));
+        QTest::newRow("three-byte characters")
+            << QVariant(euros) << euros.left(chars) + QChar(0x2026);
+        const QString faces = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(1000);
+        QTest::newRow("four-byte characters")
+            << QVariant(faces) << faces.left(chars) + QChar(0x2026);
+        QTest::newRow("long binary")
+            << QVariant(QByteArray(100000, '\x01'))
+            << "0x" +
+                   QString(128, QLatin1Char('0'))
+                       .replace(QStringLiteral("00"), QStringLiteral("01")) +
+                   "...";
+    }
+    void showsTheBeginningOfALongValue() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, shown);
+        const int type = value.typeId() == QMetaType::QByteArray ? AdoType::LongVarBinary
+                                                                 : AdoType::LongVarWChar;
+        runner::RowSetModel model;
+        model.setRows(test::numberedValues(type, {value}));
+        QCOMPARE(model.data(model.index(0, 0)).toString(), shown);
+        QCOMPARE(model.value(0, 0), value);
+        QCOMPARE(runner::wholeCellText(model.value(0, 0)).size(),
+                 value.typeId() == QMetaType::QByteArray ? 2 + 2 * value.toByteArray().size()
+                                                         : value.toString().size());
     }
 
     void showsNamesValuesAndNullApart() {
@@ -160,9 +204,33 @@ private slots:
         QVERIFY(model.sortByColumn(0));
         QCOMPARE(numbersInGridOrder(model), order);
         QCOMPARE(model.sortColumn(), 0);
-        // A second click on the same header keeps the order.
+        // Sorting ascending again keeps the order.
         QVERIFY(model.sortByColumn(0));
         QCOMPARE(numbersInGridOrder(model), order);
+    }
+
+    // Text sorts as its case-folded text, beyond ASCII and beyond the 16-bit characters too.
+    void sortsTextAsItsCaseFoldedText() {
+        const QStringList texts = {QStringLiteral("Σa"),          QStringLiteral("σb"),
+                                   QStringLiteral("ςc"),          QStringLiteral("É"),
+                                   QStringLiteral("e"),           QStringLiteral("\U00010400x"),
+                                   QStringLiteral("\U00010428a"), QStringLiteral("z"),
+                                   QStringLiteral("Zz"),          QStringLiteral("\uFB00"),
+                                   QStringLiteral("ß"),           QStringLiteral("\uFFFD"),
+                                   QStringLiteral("😀"),           QString()};
+        QVariantList values;
+        for (const QString& text : texts) {
+            values << text;
+        }
+        QList<int> expected(texts.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&texts](int a, int b) {
+            return texts.at(a).toCaseFolded() < texts.at(b).toCaseFolded();
+        });
+        runner::RowSetModel model;
+        model.setRows(test::numberedValues(AdoType::VarWChar, values));
+        QVERIFY(model.sortByColumn(0));
+        QCOMPARE(numbersInGridOrder(model), expected);
     }
 
     void sortStartsFromTheRowSetsOwnOrderAndKeepsTheSelection() {
@@ -178,6 +246,11 @@ private slots:
         // Ties keep the statement's order, not the order of the sort before.
         QCOMPARE(numbersInGridOrder(model), (QList<int>{1, 3, 0, 2}));
         QCOMPARE(model.rowSetRow(0), 1);
+        // Backwards too.
+        QVERIFY(model.sortByColumn(0, Qt::DescendingOrder));
+        QCOMPARE(numbersInGridOrder(model), (QList<int>{0, 2, 1, 3}));
+        QCOMPARE(model.sortOrder(), Qt::DescendingOrder);
+        QVERIFY(model.sortByColumn(0));
 
         grid.selectRow(2);  // row set row 0
         QVERIFY(model.sortByColumn(1));

@@ -1,8 +1,13 @@
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "db/rowset.h"
 #include "platform/textpane.h"
+#include "runner/celltext.h"
 #include "runner/resultview.h"
 #include "runner/statementrunner.h"
 #include "shell/statuspanels.h"
@@ -17,6 +22,7 @@ using Kind = test::ScriptedPrompts::Kind;
 namespace {
 
 constexpr int kDataViewTab = 2;
+constexpr int kDataTransferTab = 4;
 
 QString insertLog(int n) {
     return QStringLiteral("insert into Log values (%1)").arg(n);  // 26 characters
@@ -177,6 +183,137 @@ private slots:
         QVERIFY(harness->prompts.calls().isEmpty());
     }
 
+    // The focus goes where the result is: the grid after rows, else the output pane; never to
+    // the Table box, where the next key would replace the name the import and templates use.
+    void putsTheFocusWhereTheResultIs_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("tab");
+        // Long enough for the Stop button and the wait cursor to show.
+        const QString slow = QStringLiteral(
+            "with recursive c(x) as (select 1 union all select x + 1 from c where x < 3000000) ");
+        QTest::newRow("F5, rows") << "select Name from Cust"
+                                  << "dg_Main" << kDataViewTab;
+        QTest::newRow("F5, slow rows") << slow + "select count(*) from c"
+                                       << "dg_Main" << kDataViewTab;
+        QTest::newRow("F5, no rows") << insertLog(1) << "txOut" << 0;
+        QTest::newRow("F5, rows then none")
+            << "select Name from Cust ** " + insertLog(2) << "txOut" << 0;
+        QTest::newRow("F5, failing") << "select nothing from nowhere"
+                                     << "txOut" << 0;
+        QTest::newRow("Defn.") << "Defn."
+                               << "dg_Main" << kDataViewTab;
+        QTest::newRow("import") << "import"
+                                << "cdDtProcess" << kDataTransferTab;
+        // The grid that had the focus is hidden by the import's list of refused lines.
+        QTest::newRow("rows, an import, then the Data View tab") << "import, then Data View"
+                                                                 << "FlexMain" << kDataViewTab;
+    }
+    void putsTheFocusWhereTheResultIs() {
+        QFETCH(QString, command);
+        QFETCH(QString, focus);
+        QFETCH(int, tab);
+        auto harness = loaded();
+        Ui::frmMain& ui = harness->ui();
+        harness->prompts.answerMessage(platform::MessageAnswer::Ok);
+        harness->window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&harness->window));
+        harness->clickTable(QStringLiteral("Cust"));
+        if (command == QLatin1String("Defn.")) {
+            QTest::mouseClick(ui.cdObjDefn, Qt::LeftButton);
+        } else if (command.startsWith(QLatin1String("import"))) {
+            if (command.endsWith(QLatin1String("Data View"))) {
+                platform::TextPane(ui.txOut).setText(QStringLiteral("select Name from Cust"));
+                ui.txOut->setFocus();
+                QTest::keyClick(ui.txOut, Qt::Key_F5);
+                QCOMPARE(QApplication::focusWidget(), ui.dg_Main);
+            }
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("in.csv"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("7,Eve\r\n8,Fay\r\n") > 0);
+            file.close();
+            ui.lsSelFlds->addItems({"ID", "Name"});
+            ui.TxDtSource->setText(path);
+            ui.SSTab1->setCurrentIndex(kDataTransferTab);
+            QTest::mouseClick(ui.cdDtProcess, Qt::LeftButton);
+            if (command.endsWith(QLatin1String("Data View"))) {
+                ui.SSTab1->setCurrentIndex(kDataViewTab);
+                QCoreApplication::processEvents();
+            }
+        } else {
+            platform::TextPane(ui.txOut).setText(command);
+            ui.txOut->setFocus();
+            QTest::keyClick(ui.txOut, Qt::Key_F5);
+        }
+        QCOMPARE(ui.SSTab1->currentIndex(), tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    }
+
+    // A CREATE, DROP or ALTER run from the pane shows in the table list, also when a later
+    // statement of the run fails.
+    void refreshesTheTableListAfterTheSchemaChanged_data() {
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QStringList>("tables");
+        QTest::newRow("create and drop") << "create table Fresh (a) ** drop table Log"
+                                         << QStringList{"Cust", "Fresh", "Odd", "Order Lines"};
+        QTest::newRow("then a failure")
+            << "create table Fresh (a) ** select nothing from nowhere"
+            << QStringList{"Cust", "Fresh", "Log", "Odd", "Order Lines"};
+    }
+    void refreshesTheTableListAfterTheSchemaChanged() {
+        QFETCH(QString, pane);
+        QFETCH(QStringList, tables);
+        auto harness = loaded();
+        harness->ui().CdDisConnect->click();
+        harness->clickTable(QStringLiteral("Cust"));
+        runPane(*harness, pane);
+        QCOMPARE(harness->tableNames(), tables);
+        QCOMPARE(harness->ui().lsTable->currentItem()->text(), QStringLiteral("Cust"));
+    }
+
+    // A cell shows the beginning of a long value; a double-click or Shift+F4 shows it whole,
+    // and Ctrl+C copies it whole, binary data included.
+    void showsAndCopiesAWholeValue() {
+        auto harness = loaded();
+        Ui::frmMain& ui = harness->ui();
+        harness->window.resize(1200, 800);
+        harness->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&harness->window));
+        fixture_->run(
+            QStringLiteral("create table Pic (id integer, b blob, n text, long text);"
+                           "insert into Pic values (1, x'0aff', null, printf('%.*c', 2000, 'z')),"
+                           " (2, zeroblob(100), 'x', 'y');"));
+        runPane(*harness, QStringLiteral("select * from Pic order by id"));
+        const QString zs(2000, QLatin1Char('z'));
+        const QString zeros = QStringLiteral("0x") + QString(200, QLatin1Char('0'));
+        const QModelIndex longCell = ui.dg_Main->model()->index(0, 3);
+        QCOMPARE(longCell.data().toString(), zs.left(runner::kShownChars) + QChar(0x2026));
+        const QPoint onLongCell = ui.dg_Main->visualRect(longCell).center();
+        QTest::mouseClick(ui.dg_Main->viewport(), Qt::LeftButton, {}, onLongCell);
+        QTest::mouseDClick(ui.dg_Main->viewport(), Qt::LeftButton, {}, onLongCell);
+        ui.dg_Main->setCurrentIndex(ui.dg_Main->model()->index(1, 1));
+        QTest::keyClick(ui.dg_Main, Qt::Key_F4, Qt::ShiftModifier);
+        ui.dg_Main->setCurrentIndex(ui.dg_Main->model()->index(0, 2));
+        QTest::keyClick(ui.dg_Main, Qt::Key_F4, Qt::ShiftModifier);
+        const auto shown = harness->prompts.callsOf(Kind::ShowText);
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.at(0).title, QStringLiteral("long, row 1"));
+        QCOMPARE(shown.at(0).text, zs);
+        QCOMPARE(shown.at(1).title, QStringLiteral("b, row 2: 100 bytes"));
+        QCOMPARE(shown.at(1).text, zeros);
+        QCOMPARE(shown.at(2).title, QStringLiteral("n, row 1: NULL"));
+        QCOMPARE(shown.at(2).text, QString());
+
+        ui.dg_Main->selectionModel()->select(ui.dg_Main->model()->index(1, 1),
+                                             QItemSelectionModel::ClearAndSelect);
+        QTest::keyClick(ui.dg_Main, Qt::Key_C, Qt::ControlModifier);
+        // The clipboard may hand line breaks back as LF alone.
+        QCOMPARE(QGuiApplication::clipboard()->text().replace(QStringLiteral("\r\n"),
+                                                              QStringLiteral("\n")),
+                 QStringLiteral("b\n") + zeros);
+    }
+
     void executesADataChangingStatementWithRowsOnce() {
         auto harness = loaded();
         // The SQLite driver hands out the rows of RETURNING when the statement begins with WITH.
@@ -251,11 +388,15 @@ private slots:
         QHeaderView* header = ui.dg_Main->horizontalHeader();
         const QPoint onAmount(header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
                               header->height() / 2);
-        for (int click = 0; click < 2; ++click) {
+        // A second click on the same header reverses the order, a third turns it back.
+        const QStringList ascending{"9", "10", "100"};
+        const QStringList descending{"100", "10", "9"};
+        for (int click = 0; click < 3; ++click) {
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onAmount);
-            QCOMPARE(gridColumn(*harness, 1), (QStringList{"9", "10", "100"}));
+            QCOMPARE(gridColumn(*harness, 1), click == 1 ? descending : ascending);
             QCOMPARE(header->sortIndicatorSection(), 1);
-            QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+            QCOMPARE(header->sortIndicatorOrder(),
+                     click == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
         }
         emit header->sectionClicked(0);
         QCOMPARE(gridColumn(*harness, 0), (QStringList{"Ann", "bob", "Cy"}));

@@ -262,6 +262,10 @@ private slots:
         QCOMPARE(harness->outputText(), output);
         QCOMPARE(harness->fieldNames(), fieldsAfter);
         verifyErrorBoxes(*harness, errors, QString());
+        QCOMPARE(status(*harness), errors > 0 ? QStringLiteral("No column was dropped")
+                                              : QStringLiteral("Dropped from ") + table +
+                                                    QStringLiteral(": ") +
+                                                    chosen.join(QStringLiteral(", ")));
         const QString columns =
             query(QStringLiteral("select group_concat(name, '|') from pragma_table_info(%1);")
                       .arg(QStringLiteral("'") + QString(table).replace("'", "''") + "'"));
@@ -355,10 +359,11 @@ private slots:
                "\r\n**\r\nUpdate Cust set Cust_  = 0 "
             << "New Field Added"
             << "0,0" << 0;
+        // The click clears the last command's message; a cancel writes none of its own.
         QTest::newRow("cancelled") << "Cust"
                                    << "Cust_Age"
                                    << "" << false << ""
-                                   << "before"
+                                   << ""
                                    << "" << 0;
         QTest::newRow("Numeric") << "Cust"
                                  << "Cust_Score"
@@ -367,13 +372,14 @@ private slots:
                                     "\r\n**\r\nUpdate Cust set Cust_Score  = 0 "
                                  << "New Field Added"
                                  << "0,0" << 0;
-        QTest::newRow("String(50)") << "Cust"
-                                    << "Cust_Nick"
-                                    << "String(50)" << true
-                                    << "**\r\nAlter Table Cust Add Column Cust_Nick  String(50)\r\n"
-                                       "\r\n**\r\nUpdate Cust set Cust_Nick  = ' '"
-                                    << "New Field Added"
-                                    << "' ',' '" << 0;
+        QTest::newRow("String(50)")
+            << "Cust"
+            << "Cust_Nick"
+            << "String(50)" << true
+            << "**\r\nAlter Table Cust Add Column Cust_Nick  varchar(50)\r\n"
+               "\r\n**\r\nUpdate Cust set Cust_Nick  = ' '"
+            << "New Field Added"
+            << "' ',' '" << 0;
         QTest::newRow("DateTime stays NULL")
             << "Cust"
             << "Cust_Seen"
@@ -454,13 +460,16 @@ private slots:
                    {"Line", "INTEGER", "NULL", "Yes", "NULL", "References Cust (Cust_Id)"},
                    {"Qty x", "INTEGER", "NULL", "Yes", "NULL", ""},
                    {"say \"hi\"", "TEXT", "NULL", "Yes", "NULL", ""}};
+        // A view's text a line a row, one written on one line broken before its clauses.
         QTest::newRow("view") << "BigCust"
-                              << QList<QStringList>{{"Definition"},
-                                                    {"CREATE VIEW BigCust as select Cust_Id, "
-                                                     "Cust_Name from Cust where Cust_Id > 1"}};
+                              << QList<QStringList>{{"Text"},
+                                                    {"CREATE VIEW BigCust as"},
+                                                    {"select Cust_Id, Cust_Name"},
+                                                    {"from Cust"},
+                                                    {"where Cust_Id > 1"}};
         QTest::newRow("view with a quote")
             << "It's"
-            << QList<QStringList>{{"Definition"}, {"CREATE VIEW \"It's\" as select 1 as one"}};
+            << QList<QStringList>{{"Text"}, {"CREATE VIEW \"It's\" as"}, {"select 1 as one"}};
     }
     void showsTheDefinitionOfATableOrView() {
         QFETCH(QString, object);

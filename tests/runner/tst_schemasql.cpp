@@ -2,6 +2,7 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "browser/identifiers.h"
 #include "db/adotypes.h"
 #include "runner/copysql.h"
 #include "runner/filllist.h"
@@ -19,6 +20,24 @@ namespace {
 constexpr int kTable = browser::kTypeTable;
 constexpr int kView = browser::kTypeView;
 
+// How each DBMS's driver has the names quoted.
+browser::IdentifierStyle namesOf(Dbms dbms) {
+    switch (dbms) {
+        case Dbms::Access:
+            return browser::identifierStyle(0, QStringLiteral("MDBTOOLS"));
+        case Dbms::SqlServer:
+            return browser::identifierStyle(2, QStringLiteral("Microsoft SQL Server"),
+                                            QStringLiteral("\""));
+        case Dbms::MySql:
+            return browser::identifierStyle(1, QStringLiteral("MariaDB"), QStringLiteral("`"));
+        case Dbms::Sqlite:
+        case Dbms::Postgres:
+        case Dbms::Other:
+            break;
+    }
+    return browser::identifierStyle(1, QString(), QStringLiteral("\""));
+}
+
 }  // namespace
 
 // The statements and texts of the schema commands and the table copy, for each DBMS.
@@ -34,7 +53,9 @@ private slots:
         QTest::newRow("SQL Server") << 2 << "Microsoft SQL Server" << Dbms::SqlServer;
         QTest::newRow("SQLite") << 1 << "SQLite" << Dbms::Sqlite;
         QTest::newRow("PostgreSQL") << 1 << "PostgreSQL" << Dbms::Postgres;
-        QTest::newRow("another") << 1 << "MySQL" << Dbms::Other;
+        QTest::newRow("MySQL") << 1 << "MySQL" << Dbms::MySql;
+        QTest::newRow("MariaDB") << 1 << "MariaDB" << Dbms::MySql;
+        QTest::newRow("another") << 1 << "Firebird" << Dbms::Other;
     }
     void tellsTheDbmsApart() {
         QFETCH(int, kind);
@@ -71,6 +92,12 @@ private slots:
         QTest::newRow("PostgreSQL mixed case") << CatalogEntry{"OrderLines", kTable, false}
                                                << Dbms::Postgres << "Drop Table \"OrderLines\""
                                                << "delete from \"OrderLines\"";
+        QTest::newRow("MariaDB table with a backtick")
+            << CatalogEntry{"back`tick", kTable, false} << Dbms::MySql << "Drop Table `back``tick`"
+            << "delete from `back``tick`";
+        QTest::newRow("MariaDB view")
+            << CatalogEntry{"big orders", kView, false} << Dbms::MySql << "Drop View `big orders`"
+            << "delete from `big orders`";
         QTest::newRow("another schema, written as listed")
             << CatalogEntry{"hr.\"OrderLines\"", kView, true} << Dbms::Postgres
             << "Drop View hr.\"OrderLines\""
@@ -81,8 +108,8 @@ private slots:
         QFETCH(Dbms, dbms);
         QFETCH(QString, drop);
         QFETCH(QString, empty);
-        QCOMPARE(runner::dropObjectStatement(entry, dbms), drop);
-        QCOMPARE(runner::emptyTableStatement(entry, dbms), empty);
+        QCOMPARE(runner::dropObjectStatement(entry, dbms, namesOf(dbms)), drop);
+        QCOMPARE(runner::emptyTableStatement(entry, namesOf(dbms)), empty);
     }
 
     void dropsColumnsAsEachDbmsReadsIt_data() {
@@ -103,6 +130,9 @@ private slots:
         QTest::newRow("PostgreSQL: Drop Column for each")
             << Dbms::Postgres << QStringList{"a", "\"B\""}
             << QStringList{" Alter Table T Drop Column a, Drop Column \"B\""};
+        QTest::newRow("MariaDB: Drop Column for each")
+            << Dbms::MySql << QStringList{"`a`", "`b c`"}
+            << QStringList{" Alter Table T Drop Column `a`, Drop Column `b c`"};
     }
     void dropsColumnsAsEachDbmsReadsIt() {
         QFETCH(Dbms, dbms);
@@ -131,6 +161,9 @@ private slots:
         QTest::newRow("SQLite Long Integer") << Dbms::Sqlite << "Long Integer"
                                              << "Alter Table T Add Column Cust_  Long Integer"
                                              << "Update T set Cust_  = 0 ";
+        QTest::newRow("SQLite String(50) is text") << Dbms::Sqlite << "String(50)"
+                                                   << "Alter Table T Add Column Cust_  varchar(50)"
+                                                   << "Update T set Cust_  = ' '";
         QTest::newRow("SQLite takes a typed type as written")
             << Dbms::Sqlite << "varchar(9)"
             << "Alter Table T Add Column Cust_  varchar(9)"
@@ -156,6 +189,24 @@ private slots:
         QTest::newRow("PostgreSQL Integer") << Dbms::Postgres << "Integer"
                                             << "Alter Table T Add Column Cust_  smallint"
                                             << "Update T set Cust_  = 0 ";
+        QTest::newRow("MariaDB Numeric is a double") << Dbms::MySql << "Numeric"
+                                                     << "Alter Table T Add Column Cust_  double"
+                                                     << "Update T set Cust_  = 0 ";
+        QTest::newRow("MariaDB Currency") << Dbms::MySql << "Currency"
+                                          << "Alter Table T Add Column Cust_  decimal(19,4)"
+                                          << "Update T set Cust_  = 0 ";
+        QTest::newRow("MariaDB DateTime") << Dbms::MySql << "DateTime"
+                                          << "Alter Table T Add Column Cust_  datetime"
+                                          << "";
+        QTest::newRow("MariaDB String(50)") << Dbms::MySql << "String(50)"
+                                            << "Alter Table T Add Column Cust_  varchar(50)"
+                                            << "Update T set Cust_  = ' '";
+        QTest::newRow("MariaDB Long Integer") << Dbms::MySql << "Long Integer"
+                                              << "Alter Table T Add Column Cust_  int"
+                                              << "Update T set Cust_  = 0 ";
+        QTest::newRow("MariaDB Integer") << Dbms::MySql << "Integer"
+                                         << "Alter Table T Add Column Cust_  smallint"
+                                         << "Update T set Cust_  = 0 ";
     }
     void addsAndFillsANewColumn() {
         QFETCH(Dbms, dbms);
@@ -221,6 +272,11 @@ private slots:
             << CatalogEntry{"hr.\"Big\"", kView, true} << "hr.\"Big\"" << Dbms::Postgres
             << "select pg_get_viewdef('hr.\"Big\"'::regclass, true) "
                "as \"Definition\"";
+        QTest::newRow("MariaDB table") << CatalogEntry{"Odd", kTable, false} << "`Odd`"
+                                       << Dbms::MySql << "Show Columns From `Odd`";
+        QTest::newRow("MariaDB view of another database")
+            << CatalogEntry{"`shop`.`big orders`", kView, true} << "`shop`.`big orders`"
+            << Dbms::MySql << "Show Create View `shop`.`big orders`";
         QTest::newRow("another DBMS's view")
             << CatalogEntry{"V", kView, false} << "V" << Dbms::Other
             << "select view_definition as \"Definition\" from information_schema.views where "
@@ -257,8 +313,18 @@ private slots:
             {VarWChar, "TEXT"},      {LongVarChar, "TEXT"}, {Guid, "TEXT"},
             {LongVarBinary, "BLOB"}, {Binary, "BLOB"},      {Variant, ""}};
         for (const auto& [type, name] : expected) {
-            QCOMPARE(runner::sqliteColumnType(type), name);
+            db::Column column;
+            column.adoType = type;
+            column.size = 10;
+            QCOMPARE(runner::sqliteColumnType(column), name);
         }
+        // A NUMERIC column keeps 15 digits; a wider decimal keeps its digits as text.
+        db::Column wide;
+        wide.adoType = Numeric;
+        wide.size = 40;
+        QCOMPARE(runner::sqliteColumnType(wide), QStringLiteral("TEXT"));
+        wide.size = 0;
+        QCOMPARE(runner::sqliteColumnType(wide), QStringLiteral("TEXT"));
     }
 
     void writesTheTargetTable() {
@@ -278,6 +344,9 @@ private slots:
                  QStringLiteral("select name from pragma_table_info('It''s data') order by cid"));
         QCOMPARE(runner::copiedStatus(2, 13, QStringLiteral("/tmp/x/target.db")),
                  QStringLiteral("2 Tables and 13 Rows Copied to target.db"));
+        QCOMPARE(runner::copiedStatus(1, 3, QStringLiteral("target.db"), {"A", "B c"}),
+                 QStringLiteral("1 Tables and 3 Rows Copied to target.db; not copied, as they "
+                                "stand above the current table: A, B c"));
     }
 
     void comparesTargetColumnsAsSqliteDoes_data() {
@@ -315,6 +384,51 @@ private slots:
         QVERIFY(!list.item(2)->data(Qt::UserRole).isValid());
         runner::FillList(&list, {});
         QCOMPARE(list.count(), 0);
+    }
+
+    void breaksAViewDefinitionIntoLines_data() {
+        QTest::addColumn<QString>("definition");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("one line, clauses outside quotes and brackets")
+            << "CREATE VIEW v AS SELECT a, \"from\" FROM t LEFT OUTER JOIN u ON t.a = u.a"
+               " WHERE b = 'x FROM y' AND c IN (SELECT c FROM w) GROUP BY a ORDER BY a DESC"
+            << QStringList{"CREATE VIEW v AS",
+                           "SELECT a, \"from\"",
+                           "FROM t",
+                           "LEFT OUTER JOIN u ON t.a = u.a",
+                           "WHERE b = 'x FROM y' AND c IN (SELECT c FROM w)",
+                           "GROUP BY a",
+                           "ORDER BY a DESC"};
+        QTest::newRow("a union and a comment")
+            << "select 1 union all select 2 -- from here on"
+            << QStringList{"select 1", "union all", "select 2 -- from here on"};
+        QTest::newRow("lines of its own are kept as they are")
+            << " SELECT a\r\n   FROM t\nWHERE b\r\n"
+            << QStringList{" SELECT a", "   FROM t", "WHERE b"};
+        QTest::newRow("empty") << "" << QStringList{};
+    }
+    void breaksAViewDefinitionIntoLines() {
+        QFETCH(QString, definition);
+        QFETCH(QStringList, lines);
+        QCOMPARE(runner::definitionLines(definition), lines);
+    }
+
+    void tellsStatementsThatChangeTheSchema_data() {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("create") << "create table t (a)" << true;
+        QTest::newRow("after blanks and comments")
+            << "\r\n  -- make it\r\n /* now */ DROP VIEW v" << true;
+        QTest::newRow("alter") << " Alter Table Cust Add Column x  Numeric" << true;
+        QTest::newRow("rename") << "RENAME TABLE a TO b" << true;
+        QTest::newRow("select") << "select * from created" << false;
+        QTest::newRow("a word that only begins so") << "createx" << false;
+        QTest::newRow("insert") << "insert into t values ('create')" << false;
+    }
+    void tellsStatementsThatChangeTheSchema() {
+        QFETCH(QString, statement);
+        QFETCH(bool, changes);
+        QCOMPARE(runner::changesSchema(statement), changes);
     }
 };
 

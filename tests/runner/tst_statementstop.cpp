@@ -1,13 +1,16 @@
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <functional>
 
 #include "platform/textpane.h"
 #include "shell/statementworker.h"
 #include "shell/statuspanels.h"
+#include "shell/traycontrol.h"
 #include "support/postgresfixture.h"
 #include "support/sqlitefixture.h"
 #include "support/testregistry.h"
@@ -93,15 +96,20 @@ private slots:
         runPane(*harness, QStringLiteral("insert into t values (1) ** select pg_sleep(30) **"
                                          " insert into t values (3)"));
         QVERIFY(stopShown);
-        QCOMPARE(messages(*harness), QStringList{"Statement stopped"});
-        QVERIFY(harness->window.statusPanels().panelText(3).startsWith(
-            QStringLiteral("1 Statements Successful")));
+        // Told in the status bar, with no box.
+        QVERIFY(messages(*harness).isEmpty());
+        const QString status = harness->window.statusPanels().panelText(3);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Stopped after \\d+\\.\\d s: 1 Statements "
+                                                   "Successful  select pg_sleep\\(30\\) $"))
+                     .match(status)
+                     .hasMatch(),
+                 qPrintable(status));
         QVERIFY(!stopButton(*harness)->isVisible());
         // Neither the rest nor the first again; the connection serves the next statement.
         QCOMPARE(server.run(QStringLiteral("select a from t order by a")).trimmed(),
                  QStringLiteral("1"));
         runPane(*harness, QStringLiteral("select count(*) as n from t"));
-        QCOMPARE(messages(*harness).size(), 1);
+        QVERIFY(messages(*harness).isEmpty());
         QCOMPARE(harness->ui().lblRecCount->text(), QStringLiteral("1"));
     }
 
@@ -111,28 +119,66 @@ private slots:
         QVERIFY(harness);
         QSignalSpy dataView(harness->ui().cdDataview, &QPushButton::clicked);
         bool refusedWhileRunning = false;
+        QList<Qt::CursorShape> cursors;  // of a refusing button, the output pane and Stop
         whenRunning(*harness, QStringLiteral("recursive"), [&] {
             QTest::mouseClick(harness->ui().cdDataview, Qt::LeftButton);
             QTest::keyClick(harness->ui().txOut, Qt::Key_F5);
             refusedWhileRunning = dataView.isEmpty();
+            for (const QWidget* widget :
+                 {static_cast<QWidget*>(harness->ui().cdDataview), harness->ui().txOut->viewport(),
+                  static_cast<QWidget*>(stopButton(*harness))}) {
+                cursors << widget->cursor().shape();
+            }
             QTest::keyClick(harness->ui().txOut, Qt::Key_Escape);
         });
         runPane(*harness, kLongSqliteQuery);
         QVERIFY(refusedWhileRunning);
-        QCOMPARE(messages(*harness), QStringList{"Statement stopped"});
+        QCOMPARE(cursors,
+                 (QList<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor, Qt::ArrowCursor}));
+        QCOMPARE(harness->ui().txOut->viewport()->cursor().shape(), Qt::IBeamCursor);
+        QCOMPARE(harness->ui().cdDataview->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(messages(*harness).isEmpty());
+        QVERIFY(harness->window.statusPanels().panelText(3).startsWith(
+            QStringLiteral("Stopped after ")));
         runPane(*harness, QStringLiteral("select 42 as answer"));
-        QCOMPARE(messages(*harness).size(), 1);
+        QVERIFY(messages(*harness).isEmpty());
         QCOMPARE(harness->state().rsGrid->value(0, 0).toLongLong(), 42);
     }
 
-    void closingTheWindowStopsTheStatementFirst() {
+    // Every way out stops the statement first, then leaves.
+    void leavingStopsTheStatementFirst_data() {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"close box", "Exit button", "toolbar Exit", "Close Tabrix"}) {
+            QTest::newRow(way) << QString::fromLatin1(way);
+        }
+    }
+    void leavingStopsTheStatementFirst() {
+        QFETCH(QString, way);
         test::SqliteFixture file(QStringLiteral("create table t (a);"));
         auto harness = shownOn(file.connectionString());
         QVERIFY(harness);
-        whenRunning(*harness, QStringLiteral("recursive"), [&] { harness->window.close(); });
+        bool ended = false;
+        harness->window.tray().setProgramEnder([&ended] { ended = true; });
+        whenRunning(*harness, QStringLiteral("recursive"), [&] {
+            Ui::frmMain& ui = harness->ui();
+            if (way == QLatin1String("close box")) {
+                harness->window.close();
+            } else if (way == QLatin1String("Exit button")) {
+                QTest::mouseClick(ui.cdExit, Qt::LeftButton);
+            } else if (way == QLatin1String("toolbar Exit")) {
+                QTest::mouseClick(ui.tbEdit->widgetForAction(ui.Exit), Qt::LeftButton);
+            } else {
+                ui.mnuCloseTabrix->trigger();
+            }
+        });
         runPane(*harness, kLongSqliteQuery);
         QVERIFY(!harness->window.statementWorker().isRunning());
-        QTRY_VERIFY(!harness->window.isVisible());
+        QVERIFY(messages(*harness).isEmpty());
+        if (way == QLatin1String("Close Tabrix")) {
+            QTRY_VERIFY(ended);
+        } else {
+            QTRY_VERIFY(!harness->window.isVisible());
+        }
     }
 
     // Going to the tray disconnects: a minimise, or the tray menu, waits for the statement.
@@ -153,7 +199,7 @@ private slots:
         runPane(*harness, kLongSqliteQuery);
         QVERIFY(menuWaited);
         QVERIFY(connectedWhileRunning);
-        QCOMPARE(messages(*harness), QStringList{"Statement stopped"});
+        QVERIFY(messages(*harness).isEmpty());
         QTRY_VERIFY(!harness->state().bConnected);
         QVERIFY(harness->ui().mnuDbConnection->isEnabled());
         QVERIFY(harness->ui().lsTable->count() == 0);

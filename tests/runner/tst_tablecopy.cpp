@@ -2,7 +2,11 @@
 #include <QFile>
 #include <QTest>
 
+#include <unistd.h>
+
 #include "shell/statuspanels.h"
+#include "support/mariadbfixture.h"
+#include "support/postgresfixture.h"
 #include "support/sqlitefixture.h"
 #include "support/testenvironment.h"
 #include "support/testregistry.h"
@@ -105,7 +109,9 @@ private slots:
         auto harness = connected();
         const QString target = source_->folder() + QStringLiteral("/part.db");
         copy(*harness, {"It's data", "Numbers", "Other"}, QStringLiteral("Numbers"), target);
-        QCOMPARE(status(*harness), QStringLiteral("2 Tables and 11 Rows Copied to part.db"));
+        QCOMPARE(status(*harness),
+                 QStringLiteral("2 Tables and 11 Rows Copied to part.db; not copied, as they "
+                                "stand above the current table: It's data"));
         test::SqliteFixture copied(QString(), QStringLiteral("unused.db"));
         QCOMPARE(copied
                      .run(QStringLiteral(".open '") + target +
@@ -113,6 +119,83 @@ private slots:
                      .trimmed(),
                  QStringLiteral("Numbers,Other"));
         QCOMPARE(harness->ui().lsTable->currentItem()->text(), QStringLiteral("Other"));
+    }
+
+    // Every value of a PostgreSQL table arrives as it was: text with its blanks, binary, all
+    // digits of a double and of a decimal wider than a double, dates SQLite keeps as text.
+    void copiesEveryValueFromPostgres() {
+        test::PostgresFixture postgres(QStringLiteral(
+            "create table hard (id integer, t text, b bytea, r double precision,"
+            " n numeric(41,10), ts timestamp, d date, ok boolean);"
+            "insert into hard values"
+            " (1, ' O''Brien ** ', '\\x00ff10', 0.1::float8 + 0.2::float8,"
+            "  1234567890123456789012345678901.1234567890, '2021-01-01 00:00:00', '2024-03-05',"
+            "  true),"
+            " (2, NULL, '', 'NaN', 0.1, 'infinity', '0044-03-15 BC', false),"
+            " (3, '😀', NULL, '-Infinity', NULL, '2024-03-05 10:11:12.25', NULL, NULL);"));
+        if (!postgres.isAvailable()) {
+            QSKIP(qPrintable(postgres.unavailableReason()));
+        }
+        QVERIFY(postgres.isValid());
+        auto harness = test::WindowHarness::loadedOn(postgres.connectionString());
+        harness->ui().CdDisConnect->click();
+        QVERIFY(harness->tableNames().contains(QStringLiteral("hard")));
+        const QString target = source_->folder() + QStringLiteral("/from postgres.db");
+        copy(*harness, {"hard"}, QStringLiteral("hard"), target);
+        QVERIFY2(harness->prompts.callsOf(Kind::Message).isEmpty(),
+                 qPrintable(harness->prompts.callsOf(Kind::Message).value(0).text));
+        QCOMPARE(status(*harness),
+                 QStringLiteral("1 Tables and 3 Rows Copied to from postgres.db; 1 NaN values "
+                                "written as NULL, which SQLite has no value for"));
+        test::SqliteFixture copied(QString(), QStringLiteral("unused.db"));
+        QCOMPARE(
+            copied
+                .run(QStringLiteral(".open '") + target +
+                     QStringLiteral("'\nselect id, quote(t), quote(b), printf('%!.17g', r),"
+                                    " typeof(r), quote(n), quote(ts), quote(d), quote(ok)"
+                                    " from hard order by id;"))
+                .trimmed(),
+            QStringLiteral("1|' O''Brien ** '|X'00FF10'|0.30000000000000004|real|"
+                           "'1234567890123456789012345678901.1234567890'|'2021-01-01 00:00:00'|"
+                           "'2024-03-05'|1\n"
+                           "2|NULL|X''|0.0|null|'0.1000000000'|'infinity'|'0044-03-15 BC'|0\n"
+                           "3|'😀'|NULL|-Inf|real|NULL|'2024-03-05 10:11:12.250'|NULL|NULL"));
+    }
+
+    void copiesEveryValueFromMariaDb() {
+        test::MariaDbFixture mariadb(QStringLiteral(
+            "create table `it's hard` (id int, t text, b blob, r double, n decimal(40,10),"
+            " ts datetime(6), d date, ok boolean);"
+            "insert into `it's hard` values"
+            " (1, ' O''Brien ** C:\\\\new ', x'00ff10', 0.1e0 + 0.2e0,"
+            "  123456789012345678901234567890.1234567890, '2021-01-01 00:00:00', '2024-03-05',"
+            "  true),"
+            " (2, NULL, x'', -1.5, 0.1, '2024-03-05 10:11:12.25', '0001-01-01', false),"
+            " (3, '😀', NULL, NULL, NULL, '9999-12-31 23:59:59.999999', NULL, NULL);"));
+        if (!mariadb.isAvailable()) {
+            QSKIP(qPrintable(mariadb.unavailableReason()));
+        }
+        QVERIFY(mariadb.isValid());
+        auto harness = test::WindowHarness::loadedOn(mariadb.connectionString());
+        harness->ui().CdDisConnect->click();
+        const QString target = source_->folder() + QStringLiteral("/from mariadb.db");
+        copy(*harness, {"it's hard"}, QStringLiteral("it's hard"), target);
+        QVERIFY2(harness->prompts.callsOf(Kind::Message).isEmpty(),
+                 qPrintable(harness->prompts.callsOf(Kind::Message).value(0).text));
+        QCOMPARE(status(*harness), QStringLiteral("1 Tables and 3 Rows Copied to from mariadb.db"));
+        test::SqliteFixture copied(QString(), QStringLiteral("unused.db"));
+        QCOMPARE(copied
+                     .run(QStringLiteral(".open '") + target +
+                          QStringLiteral("'\nselect id, quote(t), quote(b), printf('%!.17g', r),"
+                                         " typeof(r), quote(n), quote(ts), quote(d), quote(ok)"
+                                         " from \"it's hard\" order by id;"))
+                     .trimmed(),
+                 QStringLiteral("1|' O''Brien ** C:\\new '|X'00FF10'|0.30000000000000004|real|"
+                                "'123456789012345678901234567890.1234567890'|'2021-01-01 00:00:00'|"
+                                "'2024-03-05'|1\n"
+                                "2|NULL|X''|-1.5|real|'0.1000000000'|'2024-03-05 10:11:12.250'|"
+                                "'0001-01-01'|0\n"
+                                "3|'😀'|NULL|0.0|null|NULL|'9999-12-31 23:59:59.999999'|NULL|NULL"));
     }
 
     void addsToAnExistingFileAndKeepsTablesWithOtherColumns() {
@@ -163,6 +246,8 @@ private slots:
                                    << "is no SQLite database";
         QTest::newRow("the source itself") << "source"
                                            << "the database they come from";
+        QTest::newRow("the source under another name") << "hard link"
+                                                       << "the database they come from";
     }
     void refusesFilesItCannotWrite() {
         QFETCH(QString, kind);
@@ -179,6 +264,9 @@ private slots:
             QFile file(target);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("Id,Name\n1,Ann\n");
+        } else if (kind == QLatin1String("hard link")) {
+            QVERIFY(::link(QFile::encodeName(source_->path()).constData(),
+                           QFile::encodeName(target).constData()) == 0);
         } else {
             target = source_->path();
         }
@@ -191,7 +279,8 @@ private slots:
         QVERIFY2(messages.first().text.contains(message), qPrintable(messages.first().text));
         QCOMPARE(messages.first().icon, platform::MessageIcon::Exclamation);
         QCOMPARE(fileHash(target), before);
-        QCOMPARE(status(*harness), QStringLiteral("before"));
+        // Cleared by the click, and nothing written after it.
+        QCOMPARE(status(*harness), QString());
     }
 
     void doesNothingWhenTheDialogIsCancelled() {
@@ -201,7 +290,8 @@ private slots:
         harness->window.ShowStatus(QStringLiteral("before"));
         harness->ui().cdCopyTables->click();
         QVERIFY(harness->prompts.callsOf(Kind::Message).isEmpty());
-        QCOMPARE(status(*harness), QStringLiteral("before"));
+        // Cleared by the click, and nothing written after it.
+        QCOMPARE(status(*harness), QString());
     }
 };
 

@@ -4,10 +4,12 @@
 #include <QTest>
 
 #include "db/connection.h"
+#include "platform/textpane.h"
 #include "shell/connectioncontroller.h"
 #include "shell/connectionrules.h"
 #include "shell/recentconnection.h"
 #include "shell/statuspanels.h"
+#include "support/postgresfixture.h"
 #include "support/sqlitefixture.h"
 #include "support/testenvironment.h"
 #include "support/testregistry.h"
@@ -112,6 +114,28 @@ private slots:
         QCOMPARE(failure.icon, platform::MessageIcon::Critical);
         QVERIFY(failure.text.contains(QStringLiteral("absent.mdb\" does not exist")));
         QCOMPARE(failure.title, QStringLiteral("-2147467259  Tabrix"));
+        QVERIFY(harness.prompts.callsOf(Kind::Password).isEmpty());
+        QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Connect"));
+    }
+
+    // A driver registered without its library: the box says so in words, above the driver
+    // manager's own text, under the numbered title of a failed open.
+    void explainsADriverWhoseLibraryIsMissing() {
+        const test::ScriptedDrivers drivers(
+            QStringLiteral("[SQLite 2]\nDriver=libtabrix-absent-odbc.so\n"));
+        test::WindowHarness harness;
+        harness.state().gsConnstring =
+            QStringLiteral("Driver={SQLite 2};Database=") + fixture_->path();
+        QVERIFY(!harness.window.openDBConnection());
+        const auto messages = harness.prompts.callsOf(Kind::Message);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().text,
+                 QStringLiteral("The ODBC driver \"SQLite 2\" is registered, but its library "
+                                "libtabrix-absent-odbc.so is not installed.\r\n\r\n"
+                                "[unixODBC][Driver Manager]Can't open lib "
+                                "'libtabrix-absent-odbc.so' : file not found"));
+        QCOMPARE(messages.first().title, QStringLiteral("-2147467259  unixODBC Driver Manager"));
+        QCOMPARE(messages.first().icon, platform::MessageIcon::Critical);
         QVERIFY(harness.prompts.callsOf(Kind::Password).isEmpty());
         QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Connect"));
     }
@@ -349,28 +373,55 @@ private slots:
         QCOMPARE(harness.state().gsConnstring, tried.last());
         const auto asked = harness.prompts.callsOf(Kind::Password);
         QCOMPARE(asked.size(), 2);
-        QCOMPARE(asked.first().text, QStringLiteral("Enter  Password"));
+        // A string that came with a password was refused it already.
+        QVERIFY2(asked.first().text.startsWith(filePath ? QStringLiteral("Enter  Password")
+                                                        : QStringLiteral("The server refused")),
+                 qPrintable(asked.first().text));
+        QCOMPARE(asked.last().text, QStringLiteral("The server refused the password: try again"));
         QVERIFY(harness.prompts.callsOf(Kind::Message).isEmpty());
 
         harness.window.close();
         QCOMPARE(shell::readRecentConnection(), tried.first().section(QLatin1Char(';'), 0, 0));
     }
 
-    // A real PostgreSQL server, when the environment names one: psqlODBC reports the missing
-    // and the wrong password as 08001, and the window must still ask for it.
-    void asksPostgresqlForThePasswordItRefused() {
-        const QString host = qEnvironmentVariable("TABRIX_PG_HOST");
-        const QString port = qEnvironmentVariable("TABRIX_PG_PORT");
-        const QString user = qEnvironmentVariable("TABRIX_PG_USER");
-        const QString password = qEnvironmentVariable("TABRIX_PG_PASSWORD");
-        if (host.isEmpty() || port.isEmpty() || user.isEmpty() || password.isEmpty()) {
-            QSKIP(
-                "no PostgreSQL server: TABRIX_PG_HOST, TABRIX_PG_PORT, TABRIX_PG_USER and "
-                "TABRIX_PG_PASSWORD are not all set");
+    // A real server, when the environment names one: psqlODBC reports the missing and the
+    // wrong password as 08001, MariaDB's driver as 28000, and the window must ask either way.
+    void asksAServerForThePasswordItRefused_data() {
+        QTest::addColumn<QString>("prefix");  // of the environment's settings
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("dbms");
+        QTest::newRow("PostgreSQL") << "TABRIX_PG_"
+                                    << "PostgreSQL Unicode"
+                                    << "postgres"
+                                    << "PostgreSQL";
+        QTest::newRow("MariaDB") << "TABRIX_MARIADB_"
+                                 << "MariaDB Unicode"
+                                 << "mysql"
+                                 << "MariaDB";
+        QTest::newRow("MariaDB, no database") << "TABRIX_MARIADB_"
+                                              << "MariaDB Unicode"
+                                              << ""
+                                              << "MariaDB";
+    }
+    void asksAServerForThePasswordItRefused() {
+        QFETCH(QString, prefix);
+        QFETCH(QString, driver);
+        QFETCH(QString, database);
+        QFETCH(QString, dbms);
+        QStringList settings;
+        for (const char* name : {"HOST", "PORT", "USER", "PASSWORD"}) {
+            settings << qEnvironmentVariable(qPrintable(prefix + QLatin1String(name)));
+            if (settings.last().isEmpty()) {
+                QSKIP(qPrintable(QStringLiteral("no %1 server: %2%3 is not set")
+                                     .arg(dbms, prefix, QLatin1String(name))));
+            }
         }
-        const QString connection = QStringLiteral("Driver={PostgreSQL Unicode};Server=") + host +
-                                   QStringLiteral(";Port=") + port +
-                                   QStringLiteral(";Database=postgres;UID=") + user;
+        const QString connection =
+            QStringLiteral("Driver={%1};Server=%2;Port=%3;").arg(driver, settings[0], settings[1]) +
+            (database.isEmpty() ? QString() : QStringLiteral("Database=%1;").arg(database)) +
+            QStringLiteral("UID=") + settings[2];
+        const QString password = settings[3];
         test::WindowHarness harness;
         harness.state().gsConnstring = connection;
         harness.prompts.answerPassword(password + QStringLiteral("-wrong"));
@@ -381,9 +432,16 @@ private slots:
         QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
         const auto asked = harness.prompts.callsOf(Kind::Password);
         QCOMPARE(asked.size(), 2);
-        QCOMPARE(asked.first().text, QStringLiteral("Enter  Password"));
+        // The prompts name the login, and say when the password was refused.
+        const QString who =
+            QStringLiteral(" for user ") + settings[2] + QStringLiteral(" on ") + settings[0];
+        QCOMPARE(asked.first().text,
+                 QStringLiteral("Enter  Password") + who +
+                     (database.isEmpty() ? QString() : QStringLiteral(", database ") + database));
+        QCOMPARE(asked.last().text, QStringLiteral("The server refused the password") + who +
+                                        QStringLiteral(": try again"));
         QVERIFY(harness.state().bConnected);
-        QCOMPARE(harness.state().cnMain->dbmsName(), QStringLiteral("PostgreSQL"));
+        QCOMPARE(harness.state().cnMain->dbmsName(), dbms);
         harness.window.close();
         QCOMPARE(shell::readRecentConnection(), connection);
     }
@@ -391,15 +449,30 @@ private slots:
     // A start that could not connect asks once, then leaves the user alone while the window
     // is shown, resized, minimised and restored.
     void reportsAFailedStartOnce_data() {
-        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("remembered");  // "damaged": a damaged SQLite file's string
         QTest::addColumn<int>("dialogs");
-        QTest::newRow("cancelled dialog") << QString() << 1;
+        QTest::addColumn<QString>("status");
+        const QString none = QStringLiteral("No database is connected");
+        QTest::newRow("cancelled dialog") << QString() << 1 << none;
         QTest::newRow("bad remembered string")
-            << QStringLiteral("Driver={No Such Driver};Database=x") << 0;
+            << QStringLiteral("Driver={No Such Driver};Database=x") << 0
+            << "No ODBC driver named \"No Such Driver\" is installed.";
+        QTest::newRow("damaged file") << QStringLiteral("damaged") << 0
+                                      << "[SQLite]database disk "
+                                         "image is malformed";
     }
     void reportsAFailedStartOnce() {
         QFETCH(QString, remembered);
         QFETCH(int, dialogs);
+        QFETCH(QString, status);
+        test::SqliteFixture damaged(QStringLiteral("create table t (a);"));
+        if (remembered == QLatin1String("damaged")) {
+            QFile file(damaged.path());
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(100));
+            file.write(QByteArray(600, '\xde'));
+            file.close();
+            remembered = damaged.connectionString();
+        }
         shell::rememberConnection(remembered);
         test::WindowHarness harness;
         if (dialogs > 0) {
@@ -414,10 +487,17 @@ private slots:
         harness.window.showMinimized();
         harness.window.showNormal();
         QCoreApplication::processEvents();
+        if (dialogs == 0) {
+            // A click in the object-type list tells it again only in the status bar.
+            harness.ui().lstObjType->click();
+        }
         QCOMPARE(harness.prompts.callsOf(Kind::Connection).size(), dialogs);
         QCOMPARE(harness.prompts.callsOf(Kind::Message).size(), 1);
-        QVERIFY(harness.window.statusPanels().panelText(3).startsWith(
-            QStringLiteral("No database is connected")));
+        QVERIFY2(harness.window.statusPanels().panelText(3).startsWith(status),
+                 qPrintable(harness.window.statusPanels().panelText(3)));
+        if (!harness.state().bConnected) {
+            QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Connect"));
+        }
 
         // Until the user connects.
         harness.prompts.answerConnection(
@@ -476,6 +556,46 @@ private slots:
         QCOMPARE(shell::readRecentConnection(), other.connectionString());
     }
 
+    // The open connection serves every command while its string stays: a temporary table
+    // lasts from one run of the pane to the next, and a click opens nothing.
+    void keepsTheOpenConnectionForTheSameString() {
+        auto harness = test::WindowHarness::loadedOn(fixture_->connectionString());
+        QVERIFY(harness->window.openDBConnection());
+        const db::Connection* first = harness->state().cnMain.get();
+        platform::TextPane(harness->ui().txOut)
+            .setText(QStringLiteral("create temp table Scratch (x integer)**"
+                                    "insert into Scratch values (7)"));
+        harness->ui().cdExecQry->click();
+        harness->clickTable(harness->tableNames().value(0));
+        platform::TextPane(harness->ui().txOut).setText(QStringLiteral("select x from Scratch"));
+        harness->ui().cdExecQry->click();
+        QCOMPARE(harness->state().cnMain.get(), first);
+        QCOMPARE(harness->gridRow(0), QStringList{"7"});
+        // Dis Connect closes it; the next command opens another.
+        harness->ui().CdDisConnect->click();
+        QVERIFY(!harness->state().cnMain);
+        QVERIFY(harness->window.openDBConnection());
+    }
+
+    // A link the server has cut is noticed at the statement it fails, and the next command
+    // connects afresh.
+    void connectsAgainWhenTheLinkIsGone() {
+        test::PostgresFixture postgres(QStringLiteral("create table t (x integer);"));
+        if (!postgres.isAvailable()) {
+            QSKIP(qPrintable(postgres.unavailableReason()));
+        }
+        auto harness = test::WindowHarness::loadedOn(postgres.connectionString());
+        QVERIFY(harness->window.openDBConnection());
+        postgres.run(
+            QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity"
+                           " where datname = current_database()"
+                           " and pid <> pg_backend_pid();"));
+        QVERIFY(!harness->state().cnMain->execute(QStringLiteral("select 1")).ok());
+        QVERIFY(!harness->state().cnMain->isAlive());
+        QVERIFY(harness->window.openDBConnection());
+        QVERIFY(harness->state().cnMain->execute(QStringLiteral("select 1")).ok());
+    }
+
     void releasesTheOldConnectionWhenAReopenFails() {
         test::WindowHarness harness;
         harness.state().gsConnstring = fixture_->connectionString();
@@ -485,6 +605,9 @@ private slots:
             *error = db::DbError::make(QStringLiteral("HY000"), QStringLiteral("gone"));
             return std::unique_ptr<db::Connection>();
         });
+        // The same string keeps its open connection; another one is opened afresh.
+        QVERIFY(harness.window.openDBConnection());
+        harness.state().gsConnstring += QStringLiteral(";Timeout=1000");
         QVERIFY(!harness.window.openDBConnection());
         QVERIFY(!harness.state().cnMain);
         QVERIFY(!harness.state().bConnected);
@@ -500,7 +623,10 @@ private slots:
         harness.prompts.answerPassword(QString());
         QVERIFY(!harness.window.openDBConnection());
         QVERIFY(harness.prompts.callsOf(Kind::Message).isEmpty());
-        QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Dis Connect"));
+        // Nothing is connected, and the toggle says so.
+        QVERIFY(!harness.state().bConnected);
+        QCOMPARE(harness.ui().CdDisConnect->text(), QStringLiteral("Connect"));
+        QCOMPARE(harness.ui().mnuDbConnection->text(), QStringLiteral("Connect DB"));
     }
 };
 

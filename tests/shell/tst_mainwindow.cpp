@@ -174,9 +174,11 @@ private slots:
         }
         QCOMPARE(keys, QStringList({"Hide", "Cut", "Copy", "Paste", "Clear", "SelAll", "Exit"}));
         shell::StatusPanels& panels = harness.window.statusPanels();
-        QCOMPARE(panels.panelText(4), QStringLiteral("NUM"));
-        QCOMPARE(panels.panelText(5), QStringLiteral("CAPS"));
         QVERIFY(!panels.panelText(1).isEmpty());
+        // NUM and CAPS could not follow the keyboard: they are not shown.
+        for (const char* panel : {"Sbmain_Panel4", "Sbmain_Panel5"}) {
+            QVERIFY(ui.Sbmain->findChild<QWidget*>(QLatin1String(panel))->isHidden());
+        }
     }
 
     void loadsWithCaptionTableListAndColour() {
@@ -207,6 +209,21 @@ private slots:
         harness.window.ShowStatus(QString(), false);
         QCOMPARE(panels.panelText(2), QString());
         QCOMPARE(panels.panelText(3), QString());
+    }
+
+    // A command starts afresh: the last command's message and progress go as it is clicked.
+    void clearsTheLastMessageWhenACommandStarts() {
+        auto harness = test::WindowHarness::loadedOn(fixture_->connectionString());
+        shell::StatusPanels& panels = harness->window.statusPanels();
+        const QString contactLine = panels.panelText(1);
+        harness->window.ShowStatus(QStringLiteral("New Field Added"));
+        harness->window.ShowProgress(QStringLiteral("200000 Lines"));
+        harness->ui().cdDropCol->click();  // no columns chosen: a box, no message of its own
+        QCOMPARE(panels.panelText(3), QString());
+        QCOMPARE(panels.panelText(1), contactLine);
+        harness->window.ShowStatus(QStringLiteral("kept"));
+        harness->ui().CdExpand1->click();
+        QCOMPARE(panels.panelText(3), QStringLiteral("kept"));
     }
 
     void runsOnlyCtrlF2_data() {

@@ -84,6 +84,35 @@ private slots:
                  QStringLiteral("Driver=x;Password = c"));
     }
 
+    // The prompt names the login it asks for, and says when the password was refused.
+    void namesTheLoginInThePasswordPrompt_data() {
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("prompt");
+        const QString full = QStringLiteral(
+            "Driver={PostgreSQL Unicode};Server=127.0.0.1;"
+            "Port=5432;Database=shop;UID=me");
+        QTest::newRow("first") << full << false
+                               << "Enter  Password for user me on 127.0.0.1, database shop";
+        QTest::newRow("refused") << full << true
+                                 << "The server refused the password for user me on 127.0.0.1: "
+                                    "try again";
+        QTest::newRow("other keys")
+            << "Host=db.example; User ID = ann ;Initial Catalog={a;b}" << false
+            << "Enter  Password for user ann on db.example, database a;b";
+        QTest::newRow("database only") << "Driver=SQLite3;Database=/tmp/x.db" << false
+                                       << "Enter  Password for database /tmp/x.db";
+        QTest::newRow("nothing known") << "Driver=x" << false << "Enter  Password";
+        QTest::newRow("nothing known, refused")
+            << "Driver=x" << true << "The server refused the password: try again";
+    }
+    void namesTheLoginInThePasswordPrompt() {
+        QFETCH(QString, connection);
+        QFETCH(bool, refused);
+        QFETCH(QString, prompt);
+        QCOMPARE(shell::passwordPrompt(db::loginTargetOf(connection), refused), prompt);
+    }
+
     // Whatever the password holds, none of it reaches the settings file.
     void remembersTheConnectionWithoutPassword_data() {
         QTest::addColumn<QString>("given");

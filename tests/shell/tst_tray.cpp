@@ -230,6 +230,21 @@ private slots:
         QVERIFY(!harness_->state().bConnected);
         QCOMPARE(status.panelText(3), QStringLiteral("busy"));
     }
+
+    // The notice goes once the program has been to the notification area after all.
+    void dropsTheNoTrayNoticeOnceTheTrayWorks() {
+        load(false);
+        showConnected();
+        minimise();
+        shell::StatusPanels& status = window().statusPanels();
+        QCOMPARE(status.panelText(3), shell::noTrayStatus());
+        window().showNormal();
+        QTRY_COMPARE(harness_->tableNames(), QStringList{"Cust"});
+        window().tray().setTrayAvailable([] { return true; });
+        minimise();
+        expectInTray();
+        QCOMPARE(status.panelText(3), QString());
+    }
 };
 
 TABRIX_TEST_CLASS(TestTray)

@@ -179,6 +179,35 @@ private slots:
         QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
     }
 
+    // The colour can be kept: listings and runs then leave it, and the next start takes it.
+    void keepsOneColourWhenAsked() {
+        const QColor kept(20, 30, 60);
+        {
+            auto harness = test::WindowHarness::loadedOn(fixture_->connectionString());
+            QVERIFY(!harness->ui().chKeepColor->isChecked());
+            harness->window.formColor().applyColor(kept);
+            harness->ui().chKeepColor->click();
+            harness->ui().CdDisConnect->click();
+            harness->clickTable(QStringLiteral("Cust"));
+            harness->ui().cdBldSel_Table->click();
+            harness->ui().cdExecQry->click();
+            QCOMPARE(harness->ui().lblRecCount->text(), QStringLiteral("1"));
+            QCOMPARE(harness->window.palette().color(QPalette::Window), kept);
+        }
+        auto again = test::WindowHarness::loadedOn(fixture_->connectionString());
+        QVERIFY(again->ui().chKeepColor->isChecked());
+        QCOMPARE(again->window.palette().color(QPalette::Window), kept);
+        // Cleared, the window takes a new colour at the next change, and so does the next start.
+        again->ui().chKeepColor->click();
+        auto generator = std::make_shared<QRandomGenerator>(5);
+        again->window.formColor().setRandomSource(
+            [generator] { return generator->generateDouble(); });
+        again->window.ChangeFormColor();
+        QVERIFY(again->window.palette().color(QPalette::Window) != kept);
+        auto third = test::WindowHarness::loadedOn(fixture_->connectionString());
+        QVERIFY(!third->ui().chKeepColor->isChecked());
+    }
+
     void wrapsAndElidesALongStatement_data() {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<bool>("cut");

@@ -85,6 +85,10 @@ QString PostgresFixture::run(const QString& sql) const {
     return output;
 }
 
+QString PostgresFixture::rows(const QString& sql) const {
+    return run(sql).trimmed();
+}
+
 bool PostgresFixture::psql(const QString& database, const QString& sql, QString* output,
                            QString* error) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

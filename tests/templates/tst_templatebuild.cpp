@@ -5,6 +5,7 @@
 #include "runner/resultview.h"
 #include "shell/statuspanels.h"
 #include "support/sqlitefixture.h"
+#include "support/testenvironment.h"
 #include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "templates/listcopy.h"
@@ -295,7 +296,7 @@ private slots:
         choose(*harness, QStringLiteral("INSERTSQL"));
         QString expected = wrapped({}) + QStringLiteral(
                                              "\r\n Insert into  Cust(ID,Name,City,Joined)\r\n"
-                                             "Values (8,'Ann','',NULL)\r\n**"
+                                             "Values (8,'Ann',NULL,NULL)\r\n**"
                                              "\r\n Insert into  Cust(ID,Name,City,Joined)\r\n"
                                              "Values (7,'O''Brien','Leeds','2024-03-05')\r\n**");
         QCOMPARE(built(*harness), expected);
@@ -311,20 +312,41 @@ private slots:
         QVERIFY(messages(*harness).isEmpty());
     }
 
-    void insertSqlStopsAtAValueThatIsNoDate() {
+    // SQLite keeps any text in a date column, and writes it back as that text.
+    void insertSqlKeepsTheTextOfADateColumn() {
         auto harness = loaded();
         Ui::frmMain& ui = harness->ui();
-        runPane(*harness, QStringLiteral("select ID, Joined from Cust"));
-        selectGridRows(*harness, {0, 2, 1});
+        runPane(*harness, QStringLiteral("select ID, Joined from Cust where ID = 9"));
+        selectGridRows(*harness, {0});
         ui.txSelTable->setText(QStringLiteral("Cust"));
         choose(*harness, QStringLiteral("INSERTSQL"));
         QCOMPARE(built(*harness),
                  wrapped({}) + QStringLiteral("\r\n Insert into  Cust(ID,Joined)\r\n"
-                                              "Values (7,'2024-03-05')\r\n**"));
+                                              "Values (9,'soon')\r\n**"));
+        QVERIFY(messages(*harness).isEmpty());
+    }
+
+    // Access reads dates only as dates: a date the driver could not convert stops the build
+    // before its row.
+    void insertSqlStopsAtAValueThatIsNoDate() {
+        const QString file = test::accessFixture(QStringLiteral("DateTestDatabase.mdb"));
+        if (file.isEmpty()) {
+            QSKIP("The Access fixture DateTestDatabase.mdb is absent");
+        }
+        auto harness = test::WindowHarness::loadedOn(
+            QStringLiteral("Driver={Microsoft Access Driver (*.mdb)};DBQ=") + file);
+        Ui::frmMain& ui = harness->ui();
+        runPane(*harness, QStringLiteral("select IDCol, DateCol from DateTest"));
+        selectGridRows(*harness, {0, 1, 2});
+        ui.txSelTable->setText(QStringLiteral("DateTest"));
+        choose(*harness, QStringLiteral("INSERTSQL"));
+        QCOMPARE(built(*harness),
+                 wrapped({}) + QStringLiteral("\r\n Insert into  DateTest(IDCol,DateCol)\r\n"
+                                              "Values (1,#Dec/02/2021#)\r\n**"));
         const auto shown = messages(*harness);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().title, QStringLiteral("13"));
-        QVERIFY2(shown.first().text.contains(QStringLiteral("\"soon\"")),
+        QVERIFY2(shown.first().text.contains(QStringLiteral("\"1900-01-00 00:00:00\"")),
                  qPrintable(shown.first().text));
     }
 

@@ -8,7 +8,9 @@
 #include <QTest>
 
 #include "platform/textpane.h"
+#include "runner/statementcaption.h"
 #include "shell/statuspanels.h"
+#include "support/serverfixture.h"
 #include "support/sqlitefixture.h"
 #include "support/testregistry.h"
 #include "support/windowharness.h"
@@ -193,6 +195,23 @@ private slots:
         QVERIFY(!ui().FlexMain->isHidden());
         QVERIFY(ui().dg_Main->isHidden());
         QCOMPARE(paneText(), QString());
+        // It reads like a report: headers, no blank first row or column, the whole reason
+        // in a tool tip, and above it a caption of its own.
+        QTableWidget* list = ui().FlexMain;
+        QStringList headers;
+        for (int column = 1; column < list->columnCount(); ++column) {
+            headers << list->horizontalHeaderItem(column)->text();
+        }
+        QCOMPARE(headers, (QStringList{"Record", "Line", "Reason"}));
+        QVERIFY(list->isColumnHidden(0));
+        QVERIFY(list->isRowHidden(0));
+        QCOMPARE(list->item(1, 3)->toolTip(), listColumn(3).value(0));
+        QCOMPARE(ui().dg_MainCaption->toolTip(),
+                 QStringLiteral("Lines the last import refused: 2"));
+        QVERIFY(ui().lblRecCount->isHidden());
+        ui().opDG->click();
+        QCOMPARE(ui().dg_MainCaption->toolTip(), ui().dg_MainCaption->statement());
+        QVERIFY(!ui().lblRecCount->isHidden());
     }
 
     // Every refused line is listed, whatever its shape: one field, none, or a statement with
@@ -306,20 +325,28 @@ private slots:
                  QStringLiteral("1a 2b 3c"));
     }
 
-    void readsUtf8ElseWindows1252_data() {
+    void readsEachLineAsUtf8ElseWindows1252_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("encoding");
-        QTest::newRow("UTF-8") << QByteArray("1,M\xC3\xBCller,\xE2\x82\xAC\r\n") << "UTF-8";
-        QTest::newRow("Latin-1") << QByteArray("1,M\xFCller,\x80\r\n") << "Windows-1252";
+        QTest::addColumn<QString>("said");
+        QTest::newRow("UTF-8") << QByteArray("1,M\xC3\xBCller,\xE2\x82\xAC\r\n")
+                               << "the file was read as UTF-8.";
+        QTest::newRow("Latin-1") << QByteArray("1,M\xFCller,\x80\r\n")
+                                 << "line 1 was not UTF-8 and was read as Windows-1252.";
+        QTest::newRow("UTF-8 but one line")
+            << QByteArray(
+                   "1,M\xC3\xBCller,\xE2\x82\xAC\r\n2,M\xFCller,\x80\r\n"
+                   "3,M\xC3\xBCller,\xE2\x82\xAC\r\n4,M\xFCller,\x80\r\n")
+            << "lines 2 and 4 were not UTF-8 and were read as Windows-1252.";
     }
-    void readsUtf8ElseWindows1252() {
+    void readsEachLineAsUtf8ElseWindows1252() {
         QFETCH(QByteArray, bytes);
-        QFETCH(QString, encoding);
+        QFETCH(QString, said);
         process(QStringLiteral("people"), {"id", "name", "city"}, fileOf(bytes), false, true);
-        QCOMPARE(query(QStringLiteral("SELECT name || ' ' || city FROM people;")),
-                 QStringLiteral("Müller €"));
+        QCOMPARE(
+            query(QStringLiteral("SELECT group_concat(name || ' ' || city, '|') FROM people;")),
+            QStringList(bytes.count('\n'), QStringLiteral("Müller €")).join(QLatin1Char('|')));
         const QString status = harness_->window.statusPanels().panelText(3);
-        QVERIFY2(status.contains(QStringLiteral("read as ") + encoding), qPrintable(status));
+        QVERIFY2(status.endsWith(said), qPrintable(status));
     }
 
     void refusesALineWithANulCharacter() {
@@ -341,6 +368,54 @@ private slots:
                  QStringLiteral("5|hello"));
     }
 
+    // Into a server's table whose names need quoting, values with backslashes, quotes, line
+    // breaks and emoji arrive as the file holds them, as the server's own client reads them.
+    void importsIntoAServer_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("values");  // each row's values in hex, by the client
+        QTest::newRow("PostgreSQL")
+            << "PostgreSQL"
+            << "CREATE TABLE \"it's \"\"odd\"\" `t`\" (id integer, \"first name\" text,"
+               " \"it's\" text, \"Zoë\" text);"
+            << "SELECT id || '|' || encode(convert_to(\"first name\", 'UTF8'), 'hex') || '|' ||"
+               " encode(convert_to(\"it's\", 'UTF8'), 'hex') || '|' ||"
+               " encode(convert_to(\"Zoë\", 'UTF8'), 'hex') FROM \"it's \"\"odd\"\" `t`\""
+               " ORDER BY id";
+        QTest::newRow("MariaDB") << "MariaDB"
+                                 << "CREATE TABLE `it's \"odd\" ``t``` (id int, `first name` text,"
+                                    " `it's` text, `Zoë` text);"
+                                 << "SELECT concat_ws('|', id, lower(hex(`first name`)),"
+                                    " lower(hex(`it's`)), lower(hex(`Zoë`)))"
+                                    " FROM `it's \"odd\" ``t``` ORDER BY id";
+    }
+    void importsIntoAServer() {
+        QFETCH(QString, server);
+        QFETCH(QString, schema);
+        QFETCH(QString, values);
+        const auto database = test::serverFixture(server, schema);
+        if (!database->isAvailable()) {
+            QSKIP(qPrintable(database->unavailableReason()));
+        }
+        QVERIFY(database->isValid());
+        harness_ = test::WindowHarness::loadedOn(database->connectionString());
+        process(QStringLiteral("it's \"odd\" `t`"), {"id_pkid", "first name", "it's", "Zoë"},
+                fileOf(" x ,C:\\new,O'Neil ~ 2nd line,😀 Zoë\r\n"
+                       "y,\\\\srv\\share\\,it's \"q\",**\r\n"));
+        QCOMPARE(messages(), QStringList{"Process Complete! Total Lines: 2 Error: 0"});
+        const auto hex = [](const QString& text) {
+            return QString::fromLatin1(text.toUtf8().toHex());
+        };
+        QCOMPARE(database->rows(values),
+                 QStringLiteral("1|") + hex(QStringLiteral("C:\\new")) + QLatin1Char('|') +
+                     hex(QStringLiteral("O'Neil \r\n 2nd line")) + QLatin1Char('|') +
+                     hex(QStringLiteral("😀 Zoë")) + QStringLiteral("\n2|") +
+                     hex(QStringLiteral("\\\\srv\\share\\")) + QLatin1Char('|') +
+                     hex(QStringLiteral("it's \"q\"")) + QLatin1Char('|') +
+                     hex(QStringLiteral("**")));
+        harness_.reset();
+    }
+
     // The run ends after the group in hand; what was written stays written.
     void stopsInTheMiddle_data() {
         QTest::addColumn<bool>("escape");
@@ -359,11 +434,14 @@ private slots:
             QMetaObject::invokeMethod(ui().cdDtStop, &QPushButton::click, Qt::QueuedConnection);
         }
         process(QStringLiteral("people"), {"id", "name", "city"}, path);
-        QCOMPARE(messages().size(), 1);
-        const QRegularExpression box(
-            QStringLiteral("^Process Stopped! Total Lines: (\\d+) of %1 Error: 0$").arg(lines));
-        const QRegularExpressionMatch stopped = box.match(messages().constFirst());
-        QVERIFY2(stopped.hasMatch(), qPrintable(messages().constFirst()));
+        // A stop the user asked for is told in the status bar, with no box.
+        QCOMPARE(messages(), QStringList());
+        const QString status = harness_->window.statusPanels().panelText(3);
+        const QRegularExpression told(
+            QStringLiteral("^Stopped after \\d+\\.\\d s: (\\d+) of %1 Lines done, 0 refused;")
+                .arg(lines));
+        const QRegularExpressionMatch stopped = told.match(status);
+        QVERIFY2(stopped.hasMatch(), qPrintable(status));
         const qint64 done = stopped.captured(1).toLongLong();
         QVERIFY(done > 0 && done < lines);
         QCOMPARE(done % group, 0);

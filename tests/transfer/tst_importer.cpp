@@ -81,8 +81,7 @@ class TestImporter : public QObject {
         plan.table = QStringLiteral("people");
         plan.columns = transfer::importColumns(names, {});
         plan.runInsert = runInsert;
-        const transfer::LineCount count = transfer::CountLines(path);
-        transfer::DelimitedFileReader reader(path, count.encoding);
+        transfer::DelimitedFileReader reader(path);
         if (!reader.open()) {
             qFatal("cannot open the test file");
         }
@@ -175,6 +174,102 @@ private slots:
                                           "\r\nINSERT into people (id,name) VALUES (44,'name3');"
                                           "\r\n\r\n**"));
         QCOMPARE(query(QStringLiteral("SELECT count(*) FROM people;")), QStringLiteral("1"));
+    }
+
+    // A group of lines goes as one statement, a line alone as its own: the values are the
+    // same either way, whatever characters they hold.
+    void writesEveryCharacterAsTheLineHasIt_data() { dbmsRows(); }
+    void writesEveryCharacterAsTheLineHasIt() {
+        const QString path = folder_.filePath(QStringLiteral("odd.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("1,  say \"hi\"  ,C:\\new\\x\r\n"
+                                  "2,it's~two lines,tab\there 😀\r\n"
+                                  "3,ok,\x01 control\r\n")
+                       .toUtf8());
+        file.close();
+        RecordingSink sink;
+        const transfer::ImportOutcome outcome = import(path, {"id", "name", "city"}, sink);
+        QVERIFY(outcome.refused.isEmpty());
+        QCOMPARE(query(QStringLiteral("SELECT id || '|' || name || '|' || city FROM people"
+                                      " WHERE id < 4 ORDER BY id;")),
+                 QStringLiteral("1|say \"hi\"|C:\\new\\x\n2|it's\r\ntwo lines|tab\there "
+                                "😀\n3|ok|\x01 control"));
+    }
+
+    // An empty line is never written.
+    void refusesEmptyLines_data() { dbmsRows(); }
+    void refusesEmptyLines() {
+        const QString path = folder_.filePath(QStringLiteral("gaps.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1,a,x\r\n\r\n2,b,y\n\n");
+        file.close();
+        RecordingSink sink;
+        const transfer::ImportOutcome outcome = import(path, {"id", "name", "city"}, sink);
+        QCOMPARE(outcome.lines, 4);
+        QCOMPARE(outcome.refused.size(), 2);
+        QCOMPARE(outcome.refused.at(0).lineNumber, 2);
+        QCOMPARE(outcome.refused.at(1).lineNumber, 4);
+        QCOMPARE(outcome.refused.at(0).error,
+                 QStringLiteral("The line is empty: there is nothing to write."));
+        QCOMPARE(query(QStringLiteral("SELECT count(*) FROM people;")), QStringLiteral("3"));
+    }
+
+    // A refusal that rolls the whole transaction back loses no line and mislabels none: the
+    // lines written before it in the transaction are written again, and every line is either
+    // kept or listed.
+    void tellsTheTruthAfterATransactionIsRolledBack_data() {
+        QTest::addColumn<QString>("schema");
+        QTest::newRow("ON CONFLICT ROLLBACK")
+            << "CREATE TABLE people (id integer, name varchar(20) UNIQUE ON CONFLICT ROLLBACK,"
+               " city varchar(20));";
+        QTest::newRow("RAISE(ROLLBACK) in a trigger")
+            << "CREATE TABLE people (id integer, name varchar(20), city varchar(20));"
+               "CREATE TRIGGER no_bad BEFORE INSERT ON people WHEN new.name = 'bad'"
+               " BEGIN SELECT RAISE(ROLLBACK, 'no bad names'); END;";
+        QTest::newRow("ON CONFLICT FAIL keeps the rows before the refused one")
+            << "CREATE TABLE people (id integer, name varchar(20) UNIQUE ON CONFLICT FAIL,"
+               " city varchar(20));";
+    }
+    void tellsTheTruthAfterATransactionIsRolledBack() {
+        QFETCH(QString, schema);
+        sqlite_ = std::make_unique<test::SqliteFixture>(schema);
+        db::DbError error;
+        connection_ = db::Connection::open(sqlite_->connectionString(), &error);
+        QVERIFY2(connection_, qPrintable(error.message));
+        // Every fourth line repeats the name "bad" (or the name of the line before it).
+        const int lines = 2500;
+        QList<int> bad;
+        for (int i = 4; i <= lines; i += 4) {
+            bad << i;
+        }
+        bad << 1;
+        QString path = fileOf(lines, bad);
+        if (!schema.contains(QStringLiteral("TRIGGER"))) {
+            // A UNIQUE name refuses every "bad" but the first.
+            bad.removeAll(1);
+        }
+        RecordingSink sink;
+        const transfer::ImportOutcome outcome = import(path, {"id", "name", "city"}, sink);
+        QCOMPARE(outcome.lines, lines);
+        QStringList refused;
+        for (const transfer::RefusedLine& line : outcome.refused) {
+            refused << QString::number(line.lineNumber);
+        }
+        QStringList expected;
+        for (const int line : std::as_const(bad)) {
+            expected << QString::number(line);
+        }
+        std::sort(expected.begin(), expected.end(),
+                  [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        QCOMPARE(refused, expected);
+        // Kept: every line not listed, once.
+        QCOMPARE(query(QStringLiteral("SELECT count(*), count(DISTINCT id) FROM people;")),
+                 QStringLiteral("%1|%1").arg(lines - expected.size()));
+        QCOMPARE(query(QStringLiteral("SELECT count(*) FROM people WHERE id IN (") +
+                       expected.join(QLatin1Char(',')) + QStringLiteral(");")),
+                 QStringLiteral("0"));
     }
 
     // A key column whose greatest value is no number refuses every line that reaches it.

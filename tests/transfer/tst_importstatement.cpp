@@ -25,7 +25,7 @@ QString statementOf(const QString& table, const QStringList& names, const QStrin
     for (qsizetype j = 0; j < columns.size(); ++j) {
         keys.start(j, firstKey);
     }
-    QStringList fields = transfer::splitFields(line);
+    QStringList fields = transfer::fieldTexts(transfer::splitFields(line));
     return transfer::lineInsert(table, columns, fields, keys.keys()).statement();
 }
 
@@ -116,6 +116,33 @@ private slots:
         QCOMPARE(transfer::insertHead(QStringLiteral("T"), columns, columns.size() - 1), head);
     }
 
+    // MySQL and MariaDB read a backslash as an escape unless their sql_mode says not to: the
+    // value arrives as the file holds it either way.
+    void writesBackslashesAsTheDatabaseReadsThem_data() {
+        QTest::addColumn<QString>("sqlMode");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("default mode")
+            << "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION"
+            << "C:\\new,it\\'s~x\\"
+            << "INSERT into `T` (`a`,`b`) VALUES ('C:\\\\new','it\\\\''s\r\nx\\\\');\r\n";
+        QTest::newRow("no backslash escapes")
+            << "ANSI_QUOTES,no_backslash_escapes"
+            << "C:\\new,it\\'s"
+            << "INSERT into `T` (`a`,`b`) VALUES ('C:\\new','it\\''s');\r\n";
+    }
+    void writesBackslashesAsTheDatabaseReadsThem() {
+        QFETCH(QString, sqlMode);
+        QFETCH(QString, line);
+        QFETCH(QString, statement);
+        const ImportColumns columns = transfer::importColumns(
+            {"a", "b"}, browser::identifierStyle(1, QStringLiteral("MariaDB"), QStringLiteral("`")),
+            db::backslashOfSqlMode(sqlMode));
+        QStringList fields = transfer::fieldTexts(transfer::splitFields(line));
+        QCOMPARE(transfer::lineInsert(QStringLiteral("`T`"), columns, fields, {0, 0}).statement(),
+                 statement);
+    }
+
     void readsColumnRoles() {
         const ImportColumns columns = transfer::importColumns(
             {"**", "x_pkid", "_PKID", "pkid", "***", "a_pkid "}, kPlainStyle);
@@ -145,7 +172,7 @@ private slots:
     void splitsFields() {
         QFETCH(QString, line);
         QFETCH(QStringList, fields);
-        QCOMPARE(transfer::splitFields(line), fields);
+        QCOMPARE(transfer::fieldTexts(transfer::splitFields(line)), fields);
     }
 
     void writesTheRecordOfARefusedLine_data() {
@@ -174,10 +201,10 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, record);
         const ImportColumns columns = transfer::importColumns(names, kPlainStyle);
-        QStringList fields = transfer::splitFields(line);
+        QStringList fields = transfer::fieldTexts(transfer::splitFields(line));
         transfer::lineInsert(QStringLiteral("T"), columns, fields,
                              transfer::KeyCounter(columns).keys());
-        QCOMPARE(transfer::refusedRecord(fields, transfer::lastUsedIndex(columns, fields),
+        QCOMPARE(transfer::refusedRecord(fields, transfer::lastUsedIndex(columns, fields.size()),
                                          QStringLiteral("no such table")),
                  record);
     }

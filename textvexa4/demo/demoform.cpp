@@ -1,5 +1,6 @@
 #include "demoform.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -31,6 +32,16 @@ DemoForm::~DemoForm() = default;
 
 void DemoForm::save() {
     m_store.writeControls(*this);
+    for (const VexaTextBox* box : findChildren<VexaTextBox*>()) {
+        if (!box->passwordChar().isEmpty()) {
+            // Written with their defaults, the text and its selection are left out.
+            textvexa4::MemoryPropertyBag& bag = m_store.bag(box->objectName());
+            bag.write(QStringLiteral("Text"), QString(), QString());
+            bag.write(QStringLiteral("SelText"), QString(), QString());
+            bag.write(QStringLiteral("SelStart"), 0, 0);
+            bag.write(QStringLiteral("SelLength"), 0, 0);
+        }
+    }
     QString error;
     if (!m_store.saveToFile(m_storePath, &error)) {
         QMessageBox::warning(this, windowTitle(), error);
@@ -47,6 +58,13 @@ void DemoForm::reload() {
     }
     m_store.readControls(*this);
     report(QStringLiteral("Loaded from %1").arg(m_storePath));
+}
+
+void DemoForm::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) {
+        emit closed();
+    }
 }
 
 void DemoForm::report(const QString& text) {

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
         storePath = QDir(folder).filePath(QStringLiteral("vexademo.json"));
     }
     DemoForm form(storePath);
+    QObject::connect(&form, &DemoForm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     form.show();
     return QApplication::exec();
 }

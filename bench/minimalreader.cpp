@@ -1,0 +1,77 @@
+#include "minimalreader.h"
+
+#include <QElapsedTimer>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <vector>
+
+namespace tabrix::bench {
+
+namespace {
+
+constexpr SQLULEN kBlockRows = 1000;
+constexpr SQLLEN kValueBytes = 256;
+
+struct Handles {
+    SQLHENV environment = SQL_NULL_HENV;
+    SQLHDBC connection = SQL_NULL_HDBC;
+    SQLHSTMT statement = SQL_NULL_HSTMT;
+    ~Handles() {
+        if (statement != SQL_NULL_HSTMT) {
+            SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        }
+        if (connection != SQL_NULL_HDBC) {
+            SQLDisconnect(connection);
+            SQLFreeHandle(SQL_HANDLE_DBC, connection);
+        }
+        if (environment != SQL_NULL_HENV) {
+            SQLFreeHandle(SQL_HANDLE_ENV, environment);
+        }
+    }
+};
+
+}  // namespace
+
+double minimalBlockReaderSeconds(const QString& connectionString, const QString& sql) {
+    Handles handles;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handles.environment);
+    SQLSetEnvAttr(handles.environment, SQL_ATTR_ODBC_VERSION,
+                  reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, handles.environment, &handles.connection);
+    QByteArray text = connectionString.toUtf8();
+    if (!SQL_SUCCEEDED(SQLDriverConnect(handles.connection, nullptr,
+                                        reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr,
+                                        0, nullptr, SQL_DRIVER_NOPROMPT))) {
+        return -1;
+    }
+    SQLAllocHandle(SQL_HANDLE_STMT, handles.connection, &handles.statement);
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray query = sql.toUtf8();
+    if (!SQL_SUCCEEDED(
+            SQLExecDirect(handles.statement, reinterpret_cast<SQLCHAR*>(query.data()), SQL_NTS))) {
+        return -1;
+    }
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(handles.statement, &columns);
+    const auto rowBytes = static_cast<SQLULEN>(columns) * (kValueBytes + sizeof(SQLLEN));
+    std::vector<char> rows(rowBytes * kBlockRows);
+    SQLULEN fetched = 0;
+    SQLSetStmtAttr(handles.statement, SQL_ATTR_ROW_BIND_TYPE,
+                   reinterpret_cast<SQLPOINTER>(rowBytes), 0);
+    SQLSetStmtAttr(handles.statement, SQL_ATTR_ROW_ARRAY_SIZE,
+                   reinterpret_cast<SQLPOINTER>(kBlockRows), 0);
+    SQLSetStmtAttr(handles.statement, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    for (SQLSMALLINT column = 0; column < columns; ++column) {
+        char* value = rows.data() + column * (kValueBytes + sizeof(SQLLEN));
+        SQLBindCol(handles.statement, static_cast<SQLUSMALLINT>(column + 1), SQL_C_CHAR,
+                   value + sizeof(SQLLEN), kValueBytes, reinterpret_cast<SQLLEN*>(value));
+    }
+    while (SQL_SUCCEEDED(SQLFetch(handles.statement))) {
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
+}  // namespace tabrix::bench

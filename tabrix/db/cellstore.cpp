@@ -1,0 +1,378 @@
+#include "db/cellstore.h"
+
+#include <cctype>
+#include <charconv>
+#include <iterator>
+#include <limits>
+#include <optional>
+
+#include "db/isodatetime.h"
+#include "db/textcodec.h"
+
+namespace tabrix::db::detail {
+
+namespace {
+
+// How a column is read when its driver delivers what it describes.
+FetchAs naturalFetch(const Column& column, bool wideIntegers) {
+    switch (column.sqlType) {
+        case SQL_TINYINT:
+        case SQL_SMALLINT:
+            return FetchAs::Integer32;
+        case SQL_INTEGER:
+            // Read as 64 bits: an unsigned or SQLite INTEGER does not fit 32.
+            return wideIntegers ? FetchAs::Integer : FetchAs::Integer32;
+        case SQL_BIGINT:
+            return column.isUnsigned ? FetchAs::Unsigned : FetchAs::Integer;
+        case SQL_REAL:
+            return FetchAs::Single;
+        case SQL_FLOAT:
+            // mdbtools describes an Access Single so, and writes 4 bytes for it.
+            return column.size == 4 ? FetchAs::Single : FetchAs::Double;
+        case SQL_DOUBLE:
+            return FetchAs::Double;
+        case SQL_BIT:
+            return FetchAs::Boolean;
+        case SQL_DECIMAL:
+        case SQL_NUMERIC:
+            return FetchAs::Decimal;
+        case SQL_TYPE_DATE:
+        case SQL_DATE:
+            return FetchAs::Date;
+        case SQL_TYPE_TIME:
+        case SQL_TIME:
+            return FetchAs::Time;
+        case SQL_TYPE_TIMESTAMP:
+        case SQL_TIMESTAMP:
+            return FetchAs::DateTime;
+        case SQL_BINARY:
+        case SQL_VARBINARY:
+        case SQL_LONGVARBINARY:
+            return FetchAs::Bytes;
+        default:
+            return FetchAs::Text;
+    }
+}
+
+std::optional<qint64> integerFrom(QByteArrayView text) {
+    qint64 value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, failure] = std::from_chars(text.data(), end, value);
+    return failure == std::errc() && stop == end && !text.isEmpty() ? std::optional(value)
+                                                                    : std::nullopt;
+}
+
+// A number as SQL writes one: digits with a sign, a point and an exponent, or the "Inf" and
+// "-Inf" SQLite writes for the infinities; not "inf" or "nan", which from_chars would also
+// take.
+std::optional<double> realFrom(QByteArrayView text) {
+    if (text == "Inf" || text == "-Inf") {
+        return text.front() == '-' ? -std::numeric_limits<double>::infinity()
+                                   : std::numeric_limits<double>::infinity();
+    }
+    if (text.isEmpty() ||
+        !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.' ||
+          (text.front() == '-' && text.size() > 1 &&
+           (std::isdigit(static_cast<unsigned char>(text[1])) || text[1] == '.')))) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, failure] = std::from_chars(text.data(), end, value);
+    return failure == std::errc() && stop == end ? std::optional(value) : std::nullopt;
+}
+
+// The double whose shortest text is that of the float: 0.15f reads as 0.15, not as
+// 0.15000000596046448.
+double shortestDouble(float value) {
+    char text[32];
+    const auto written = std::to_chars(std::begin(text), std::end(text), value);
+    double result = value;
+    std::from_chars(std::begin(text), written.ptr, result);
+    return result;
+}
+
+// Without the zeros that end a fraction of a second, and without a point left bare.
+QByteArrayView withoutTrailingZeros(QByteArrayView text) {
+    if (!text.contains('.')) {
+        return text;
+    }
+    while (text.endsWith('0')) {
+        text.chop(1);
+    }
+    return text.endsWith('.') ? text.chopped(1) : text;
+}
+
+// Whether the date, time or time stamp read from the text holds all of it. SQLite keeps dates
+// as text, so there only the very text Tabrix writes back counts ("2024-03-05T10:11:12" stays
+// text); a server keeps the value, which "10:11:12.5" and "10:11:12.500" both are, but not a
+// fraction finer than a millisecond or an offset.
+bool holdsAllOf(QByteArrayView text, const DateAndTime& parsed, DriverFamily family) {
+    const QByteArray written = isoDateTimeText(parsed);
+    if (family == DriverFamily::Sqlite) {
+        return written == text;
+    }
+    return withoutTrailingZeros(written) == withoutTrailingZeros(text);
+}
+
+QByteArray dateText(const SQL_DATE_STRUCT& date) {
+    return QString::asprintf("%04d-%02u-%02u", date.year, date.month, date.day).toLatin1();
+}
+
+QByteArray timeText(const SQL_TIME_STRUCT& time) {
+    return QString::asprintf("%02u:%02u:%02u", time.hour, time.minute, time.second).toLatin1();
+}
+
+QByteArray stampText(const SQL_TIMESTAMP_STRUCT& stamp) {
+    return QString::asprintf("%04d-%02u-%02u %02u:%02u:%02u", stamp.year, stamp.month, stamp.day,
+                             stamp.hour, stamp.minute, stamp.second)
+        .toLatin1();
+}
+
+}  // namespace
+
+FetchAs fetchAsFor(const Column& column, DriverFamily family) {
+    const FetchAs natural = naturalFetch(column, family != DriverFamily::Mdbtools);
+    const bool dateOrTime =
+        natural == FetchAs::Date || natural == FetchAs::Time || natural == FetchAs::DateTime;
+    if (family == DriverFamily::Sqlite) {
+        if (natural == FetchAs::Boolean) {
+            return FetchAs::BooleanText;
+        }
+        if (dateOrTime) {
+            return FetchAs::DateText;
+        }
+        return natural == FetchAs::Text || natural == FetchAs::Bytes ? natural
+                                                                     : FetchAs::NumberText;
+    }
+    if ((family == DriverFamily::Mdbtools || family == DriverFamily::Postgres ||
+         family == DriverFamily::MySql) &&
+        dateOrTime) {
+        return FetchAs::DateText;
+    }
+    return natural;
+}
+
+bool isTextual(FetchAs kind) {
+    return kind == FetchAs::Text || kind == FetchAs::DateText || kind == FetchAs::NumberText ||
+           kind == FetchAs::BooleanText;
+}
+
+bool isFixed(FetchAs kind) {
+    return kind != FetchAs::Decimal && kind != FetchAs::Bytes && !isTextual(kind);
+}
+
+SQLSMALLINT fixedCType(FetchAs kind) {
+    switch (kind) {
+        case FetchAs::Integer32:
+            return SQL_C_SLONG;
+        case FetchAs::Integer:
+            return SQL_C_SBIGINT;
+        case FetchAs::Unsigned:
+            return SQL_C_UBIGINT;
+        case FetchAs::Single:
+            return SQL_C_FLOAT;
+        case FetchAs::Double:
+            return SQL_C_DOUBLE;
+        case FetchAs::Boolean:
+            return SQL_C_BIT;
+        case FetchAs::Date:
+            return SQL_C_TYPE_DATE;
+        case FetchAs::Time:
+            return SQL_C_TYPE_TIME;
+        case FetchAs::DateTime:
+            return SQL_C_TYPE_TIMESTAMP;
+        default:
+            return SQL_C_CHAR;
+    }
+}
+
+// Bytes of a bound buffer for text of that many characters; 0 for text too long to bind.
+std::size_t textBufferBytes(const Column& column, std::size_t bytesPerCharacter) {
+    constexpr SQLULEN kLongestBound = 1024;
+    if (column.size == 0 || column.size > kLongestBound) {
+        return 0;
+    }
+    return (column.size + 1) * bytesPerCharacter;
+}
+
+CellStore::CellStore(RowSet& rows, DriverFamily family)
+    : rows_(rows),
+      family_(family),
+      // SQLite's narrow text is UTF-8, and mdbtools fails on some tables when asked for wide
+      // text; its narrow text is UTF-8 as well.
+      narrowTextIsUtf8_(family == DriverFamily::Sqlite || family == DriverFamily::Mdbtools) {
+    for (const Column& column : rows.columns()) {
+        plan_.push_back(fetchAsFor(column, family));
+    }
+}
+
+SQLSMALLINT CellStore::textCType(int column) const {
+    return narrowTextIsUtf8_ || plan_[column] != FetchAs::Text ? SQL_C_CHAR : SQL_C_WCHAR;
+}
+
+std::size_t CellStore::textTerminator(int column) const {
+    return textCType(column) == SQL_C_CHAR ? 1 : sizeof(SQLWCHAR);
+}
+
+void CellStore::storeFixed(int column, const FixedValue& value) {
+    if (value.indicator == SQL_NULL_DATA) {
+        return;
+    }
+    switch (plan_[column]) {
+        case FetchAs::Integer32:
+            rows_.setInteger(column, value.integer32);
+            break;
+        case FetchAs::Integer:
+            rows_.setInteger(column, value.integer);
+            break;
+        case FetchAs::Unsigned:
+            rows_.setUnsigned(column, value.unsignedInteger);
+            break;
+        case FetchAs::Single:
+            rows_.setDouble(column, shortestDouble(value.single));
+            break;
+        case FetchAs::Double:
+            rows_.setDouble(column, value.real);
+            break;
+        case FetchAs::Boolean:
+            rows_.setBoolean(column, value.bit != 0);
+            break;
+        // A date the driver could not make a real one of is shown as it came, never as
+        // another date.
+        case FetchAs::Date: {
+            const QDate date(value.date.year, value.date.month, value.date.day);
+            date.isValid() ? rows_.setDate(column, date)
+                           : rows_.setUtf8(column, dateText(value.date));
+            break;
+        }
+        case FetchAs::Time: {
+            const QTime time(value.time.hour, value.time.minute, value.time.second);
+            time.isValid() ? rows_.setTime(column, time)
+                           : rows_.setUtf8(column, timeText(value.time));
+            break;
+        }
+        case FetchAs::DateTime: {
+            constexpr SQLUINTEGER kNanosPerMilli = 1000000;
+            const SQL_TIMESTAMP_STRUCT& stamp = value.stamp;
+            const QDate date(stamp.year, stamp.month, stamp.day);
+            const QTime time(stamp.hour, stamp.minute, stamp.second,
+                             static_cast<int>(stamp.fraction / kNanosPerMilli));
+            date.isValid() && time.isValid() ? rows_.setDateTime(column, date, time)
+                                             : rows_.setUtf8(column, stampText(stamp));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// Character data ends every piece with a terminator of terminatorSize bytes. Most values fit
+// the buffer at once; the rest of a longer one is read in one more call.
+bool CellStore::readPieces(SQLHSTMT statement, int column, SQLSMALLINT cType,
+                           std::size_t terminatorSize) {
+    SQLLEN indicator = 0;
+    const SQLRETURN rc =
+        SQLGetData(statement, static_cast<SQLUSMALLINT>(column + 1), cType, buffer_.data(),
+                   static_cast<SQLLEN>(buffer_.size()), &indicator);
+    if (rc == SQL_NO_DATA) {
+        storeVariable(column, cType, buffer_.data(), 0);
+        return true;
+    }
+    if (!SQL_SUCCEEDED(rc)) {
+        return false;
+    }
+    if (indicator == SQL_NULL_DATA) {
+        return true;
+    }
+    const std::size_t room = buffer_.size() - terminatorSize;
+    // Whatever the return code says (mdbtools reports no truncation), a length beyond the
+    // buffer means that the buffer holds only the first part.
+    if (indicator != SQL_NO_TOTAL && static_cast<std::size_t>(indicator) <= room) {
+        storeVariable(column, cType, buffer_.data(), static_cast<std::size_t>(indicator));
+        return true;
+    }
+    return readRemainder(statement, column, cType, terminatorSize, indicator);
+}
+
+// The buffer holds the first part of a longer value. The length the driver gave with it, when
+// it gave one, tells how much is left, which one more call then reads; a driver that cannot
+// tell is asked for ever larger pieces.
+bool CellStore::readRemainder(SQLHSTMT statement, int column, SQLSMALLINT cType,
+                              std::size_t terminatorSize, SQLLEN firstIndicator) {
+    std::size_t total = buffer_.size() - terminatorSize;
+    pieces_.assign(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(total));
+    SQLLEN left =
+        firstIndicator == SQL_NO_TOTAL ? SQL_NO_TOTAL : firstIndicator - static_cast<SQLLEN>(total);
+    for (;;) {
+        const std::size_t room =
+            left > 0 ? static_cast<std::size_t>(left) : qMax(total, buffer_.size());
+        pieces_.resize(total + room + terminatorSize);
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(statement, static_cast<SQLUSMALLINT>(column + 1), cType,
+                                        pieces_.data() + total,
+                                        static_cast<SQLLEN>(room + terminatorSize), &indicator);
+        if (rc == SQL_NO_DATA) {
+            break;
+        }
+        if (!SQL_SUCCEEDED(rc)) {
+            return false;
+        }
+        const bool cut = indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) > room;
+        total += cut ? room : static_cast<std::size_t>(indicator);
+        if (!cut) {
+            break;
+        }
+        left = indicator == SQL_NO_TOTAL ? SQL_NO_TOTAL : indicator - static_cast<SQLLEN>(room);
+    }
+    storeVariable(column, cType, pieces_.data(), total);
+    return true;
+}
+
+void CellStore::storeVariable(int column, SQLSMALLINT cType, const char* data, std::size_t size) {
+    const auto length = static_cast<qsizetype>(size);
+    if (cType == SQL_C_WCHAR) {
+        const qsizetype units = length / 2;
+        if (utf8_.size() < static_cast<std::size_t>(units) * 3) {
+            utf8_.resize(static_cast<std::size_t>(units) * 3);
+        }
+        const qsizetype written =
+            utf16ToUtf8(reinterpret_cast<const char16_t*>(data), units, utf8_.data());
+        rows_.setUtf8(column, QByteArrayView(utf8_.data(), written));
+    } else if (cType == SQL_C_BINARY) {
+        rows_.setBytes(column, QByteArrayView(data, length));
+    } else if (plan_[column] == FetchAs::Decimal) {
+        rows_.setDecimal(column, QByteArrayView(data, length));
+    } else if (plan_[column] == FetchAs::Text) {
+        rows_.setUtf8(column, QByteArrayView(data, length));
+    } else {
+        storeTyped(column, QByteArrayView(data, length));
+    }
+}
+
+void CellStore::storeTyped(int column, QByteArrayView text) {
+    if (plan_[column] == FetchAs::DateText) {
+        const auto parsed = parseIsoDateTime(text);
+        if (!parsed || !holdsAllOf(text, *parsed, family_)) {
+            rows_.setUtf8(column, text);
+        } else if (parsed->date.isNull()) {
+            rows_.setTime(column, parsed->time);
+        } else if (parsed->time.isNull()) {
+            rows_.setDate(column, parsed->date);
+        } else {
+            rows_.setDateTime(column, parsed->date, parsed->time);
+        }
+        return;
+    }
+    if (plan_[column] == FetchAs::BooleanText && (text == "0" || text == "1")) {
+        rows_.setBoolean(column, text == "1");
+    } else if (const auto integer = integerFrom(text)) {
+        rows_.setInteger(column, *integer);
+    } else if (const auto real = realFrom(text)) {
+        rows_.setDouble(column, *real);
+    } else {
+        rows_.setUtf8(column, text);
+    }
+}
+
+}  // namespace tabrix::db::detail

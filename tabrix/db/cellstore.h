@@ -1,0 +1,92 @@
+#pragma once
+
+// Internal to the data layer: how the values of a result's columns are read and kept.
+
+#include <vector>
+
+#include "db/driverfamily.h"
+#include "db/odbchandles.h"
+#include "db/rowset.h"
+
+namespace tabrix::db::detail {
+
+// How a column's values are asked of the driver.
+enum class FetchAs {
+    Integer32,
+    Integer,
+    Unsigned,
+    Single,
+    Double,
+    Boolean,
+    Date,
+    Time,
+    DateTime,
+    Decimal,
+    Bytes,
+    Text,
+    // Read as the driver's text and typed from it: a date when it is one, a number when it is
+    // one, true or false for "1" and "0"; anything else stays the text it is.
+    DateText,
+    NumberText,
+    BooleanText
+};
+
+// A value of fixed size as a driver writes it, with its length or NULL indicator.
+struct FixedValue {
+    union {
+        SQLINTEGER integer32;
+        SQLBIGINT integer;
+        SQLUBIGINT unsignedInteger;
+        SQLREAL single;
+        SQLDOUBLE real;
+        unsigned char bit;
+        SQL_DATE_STRUCT date;
+        SQL_TIME_STRUCT time;
+        SQL_TIMESTAMP_STRUCT stamp;
+    };
+    SQLLEN indicator;
+};
+
+// Room for the text of any date, time or number a driver writes.
+inline constexpr std::size_t kLongestTypedText = 64;
+
+FetchAs fetchAsFor(const Column& column, DriverFamily family);
+bool isTextual(FetchAs kind);
+bool isFixed(FetchAs kind);
+SQLSMALLINT fixedCType(FetchAs kind);
+// Bytes of a bound buffer for text of that many characters; 0 for text too long to bind.
+std::size_t textBufferBytes(const Column& column, std::size_t bytesPerCharacter);
+
+// Keeps the values read of a result in its RowSet, each as its column's plan says.
+class CellStore {
+public:
+    CellStore(RowSet& rows, DriverFamily family);
+
+    int columnCount() const { return static_cast<int>(plan_.size()); }
+    FetchAs plan(int column) const { return plan_[column]; }
+    const Column& column(int column) const { return rows_.columns().at(column); }
+    SQLSMALLINT textCType(int column) const;
+    std::size_t textTerminator(int column) const;
+
+    void startRow() { rows_.startRow(); }
+    void storeFixed(int column, const FixedValue& value);
+    void storeVariable(int column, SQLSMALLINT cType, const char* data, std::size_t size);
+    // Reads the column's value at the cursor with SQLGetData, in as many pieces as it needs,
+    // so that it always arrives whole.
+    bool readPieces(SQLHSTMT statement, int column, SQLSMALLINT cType, std::size_t terminatorSize);
+
+private:
+    bool readRemainder(SQLHSTMT statement, int column, SQLSMALLINT cType,
+                       std::size_t terminatorSize, SQLLEN firstIndicator);
+    void storeTyped(int column, QByteArrayView text);
+
+    RowSet& rows_;
+    std::vector<FetchAs> plan_;
+    DriverFamily family_;
+    bool narrowTextIsUtf8_;
+    std::vector<char> buffer_ = std::vector<char>(512);
+    std::vector<char> pieces_;
+    std::vector<char> utf8_;
+};
+
+}  // namespace tabrix::db::detail

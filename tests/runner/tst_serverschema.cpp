@@ -1,0 +1,225 @@
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+
+#include "runner/resultview.h"
+#include "shell/statuspanels.h"
+#include "support/serverfixture.h"
+#include "support/testregistry.h"
+#include "support/windowharness.h"
+#include "ui_frmmain.h"
+
+using namespace tabrix;
+using Kind = test::ScriptedPrompts::Kind;
+using platform::MessageAnswer;
+
+namespace {
+
+// A table whose name holds a blank, quotes and a backtick, with such columns, and a view
+// (which on PostgreSQL does not read the table, so that both drop in either order).
+const QString kPostgresOdd = QStringLiteral(
+    "CREATE TABLE \"it's \"\"odd\"\" `t`\" (id integer PRIMARY KEY, \"first name\" text,"
+    " \"it's\" text, \"back`tick\" integer, \"order\" integer);"
+    "INSERT INTO \"it's \"\"odd\"\" `t`\" VALUES (1, 'a', 'b', 2, 3), (2, 'c', 'd', 4, 5);"
+    "CREATE VIEW \"v odd\" AS SELECT 1 AS one;");
+const QString kMariaDbOdd = QStringLiteral(
+    "CREATE TABLE `it's \"odd\" ``t``` (id int PRIMARY KEY, `first name` text, `it's` text,"
+    " `back``tick` int, `order` int NOT NULL DEFAULT 5);"
+    "INSERT INTO `it's \"odd\" ``t``` VALUES (1, 'a', 'b', 2, 3), (2, 'c', 'd', 4, 5);"
+    "CREATE VIEW `v odd` AS SELECT id, `first name` FROM `it's \"odd\" ``t```;");
+
+const QString kOddTable = QStringLiteral("it's \"odd\" `t`");
+const QString kOddView = QStringLiteral("v odd");
+
+}  // namespace
+
+// The schema commands on the database servers, on names that need quoting: emptying and
+// dropping tables and views, dropping columns, adding a column of each type, the definition.
+class TestServerSchema : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ServerFixture> fixture_;
+
+    static void servers() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("table");  // the odd table as statements write it
+        QTest::newRow("PostgreSQL") << "PostgreSQL"
+                                    << "\"it's \"\"odd\"\" `t`\"";
+        QTest::newRow("MariaDB") << "MariaDB"
+                                 << "`it's \"odd\" ``t```";
+    }
+
+    // The fixture of the data row's server, or a skip.
+    bool start(const QString& server) {
+        fixture_ = test::serverFixture(
+            server, server == QLatin1String("MariaDB") ? kMariaDbOdd : kPostgresOdd);
+        return fixture_->isAvailable();
+    }
+
+    std::unique_ptr<test::WindowHarness> connected() {
+        auto harness = test::WindowHarness::loadedOn(fixture_->connectionString());
+        harness->listTablesAndViews();
+        return harness;
+    }
+    static QString status(test::WindowHarness& harness) {
+        return harness.window.statusPanels().panelText(3);
+    }
+    // The messages shown, but for the questions asked before a command.
+    static QString messages(test::WindowHarness& harness) {
+        QStringList texts;
+        for (const auto& call : harness.prompts.callsOf(Kind::Message)) {
+            if (call.buttons == platform::MessageButtons::Ok) {
+                texts << call.text;
+            }
+        }
+        return texts.join(QLatin1Char('\n'));
+    }
+
+private slots:
+    void cleanup() { fixture_.reset(); }
+
+    void emptiesAndDropsTablesAndViews_data() { servers(); }
+    void emptiesAndDropsTablesAndViews() {
+        QFETCH(QString, server);
+        QFETCH(QString, table);
+        if (!start(server)) {
+            QSKIP(qPrintable(fixture_->unavailableReason()));
+        }
+        QVERIFY(fixture_->isValid());
+        auto harness = connected();
+        QCOMPARE(harness->tableNames(), (QStringList{kOddTable, kOddView}));
+
+        harness->selectTables({kOddTable});
+        harness->prompts.answerMessage(MessageAnswer::Ok);
+        harness->ui().cdEmptyTable->click();
+        QCOMPARE(harness->outputText(), QStringLiteral("**\r\ndelete from ") + table);
+        QCOMPARE(fixture_->rows(QStringLiteral("SELECT count(*) FROM ") + table),
+                 QStringLiteral("0"));
+
+        harness->listTablesAndViews();
+        harness->selectTables({kOddView, kOddTable});
+        harness->prompts.answerMessage(MessageAnswer::Ok);
+        harness->ui().CdDropObject->click();
+        QCOMPARE(messages(*harness), QString());
+        QCOMPARE(status(*harness), QStringLiteral("2 Statements Succssfull"));
+        QVERIFY(harness->tableNames().isEmpty());
+        QCOMPARE(fixture_->rows(QStringLiteral("SELECT count(*) FROM information_schema.tables"
+                                               " WHERE table_schema = ") +
+                                (server == QLatin1String("MariaDB") ? QStringLiteral("database()")
+                                                                    : QStringLiteral("'public'"))),
+                 QStringLiteral("0"));
+    }
+
+    void dropsColumnsWithOddNames_data() { servers(); }
+    void dropsColumnsWithOddNames() {
+        QFETCH(QString, server);
+        QFETCH(QString, table);
+        if (!start(server)) {
+            QSKIP(qPrintable(fixture_->unavailableReason()));
+        }
+        QVERIFY(fixture_->isValid());
+        auto harness = connected();
+        harness->clickTable(kOddTable);
+        harness->selectFields({"it's", "back`tick"});
+        harness->prompts.answerMessage(MessageAnswer::Ok);
+        harness->ui().cdDropCol->click();
+        const bool mariadb = server == QLatin1String("MariaDB");
+        QCOMPARE(
+            harness->outputText(),
+            QStringLiteral("\r\n Alter Table ") + table +
+                (mariadb ? QStringLiteral(" Drop Column `it's`, Drop Column `back``tick`")
+                         : QStringLiteral(" Drop Column \"it's\", Drop Column \"back`tick\"")));
+        QCOMPARE(messages(*harness), QString());
+        QCOMPARE(harness->fieldNames(), (QStringList{"id", "first name", "order"}));
+    }
+
+    // Each type of the add-column dialog as MariaDB reads it, under a name that needs quoting,
+    // and the fill of the rows already there.
+    void addsAColumnOfEachTypeOnMariaDb_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("stored");  // the column's type, then its values
+        QTest::newRow("Numeric") << "Numeric"
+                                 << "double"
+                                 << "double|'0','0'";
+        QTest::newRow("Currency") << "Currency"
+                                  << "decimal(19,4)"
+                                  << "decimal(19,4)|'0.0000','0.0000'";
+        QTest::newRow("DateTime") << "DateTime"
+                                  << "datetime"
+                                  << "datetime|NULL,NULL";
+        QTest::newRow("String(50)") << "String(50)"
+                                    << "varchar(50)"
+                                    << "varchar(50)|' ',' '";
+        QTest::newRow("Boolean") << "Boolean"
+                                 << "Boolean"
+                                 << "tinyint(1)|NULL,NULL";
+        QTest::newRow("Long Integer") << "Long Integer"
+                                      << "int"
+                                      << "int(11)|'0','0'";
+        QTest::newRow("Integer") << "Integer"
+                                 << "smallint"
+                                 << "smallint(6)|'0','0'";
+    }
+    void addsAColumnOfEachTypeOnMariaDb() {
+        QFETCH(QString, type);
+        QFETCH(QString, sent);
+        QFETCH(QString, stored);
+        if (!start(QStringLiteral("MariaDB"))) {
+            QSKIP(qPrintable(fixture_->unavailableReason()));
+        }
+        QVERIFY(fixture_->isValid());
+        auto harness = connected();
+        harness->clickTable(kOddTable);
+        harness->prompts.answerDialog([&](QDialog& dialog) {
+            dialog.findChild<QComboBox*>(QStringLiteral("cbType"))->setCurrentText(type);
+            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("txValue")),
+                             QStringLiteral("new `x`"));
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        });
+        harness->ui().cdNewField->click();
+
+        QVERIFY2(harness->outputText().startsWith(
+                     QStringLiteral("**\r\nAlter Table `it's \"odd\" ``t``` Add Column "
+                                    "`new ``x```  ") +
+                     sent + QStringLiteral("\r\n")),
+                 qPrintable(harness->outputText()));
+        QCOMPARE(messages(*harness), QString());
+        QVERIFY(harness->fieldNames().contains(QStringLiteral("new `x`")));
+        QCOMPARE(fixture_->rows(QStringLiteral(
+                     "SELECT concat(column_type, '|', (SELECT group_concat(quote(`new ``x```)"
+                     " ORDER BY id) FROM `it's \"odd\" ``t```)) FROM information_schema.columns"
+                     " WHERE table_schema = database() AND column_name = 'new `x`'")),
+                 stored);
+    }
+
+    // The definition is what the server's own client shows for the table and the view.
+    void showsTheDefinitionAsTheServerTellsIt() {
+        if (!start(QStringLiteral("MariaDB"))) {
+            QSKIP(qPrintable(fixture_->unavailableReason()));
+        }
+        QVERIFY(fixture_->isValid());
+        auto harness = connected();
+        const auto grid = [&harness] {
+            QStringList rows;
+            for (int row = 0; row < harness->window.resultView().model().rowCount(); ++row) {
+                rows << harness->gridRow(row).join(QLatin1Char('|'));
+            }
+            return rows.join(QLatin1Char('\n'));
+        };
+        harness->clickTable(kOddTable);
+        harness->ui().cdObjDefn->click();
+        QCOMPARE(messages(*harness), QString());
+        QCOMPARE(harness->window.resultView().model().rowCount(), 5);
+        QCOMPARE(grid(), fixture_->rows(QStringLiteral("SHOW COLUMNS FROM `it's \"odd\" ``t```")));
+
+        harness->clickTable(kOddView);
+        harness->ui().cdObjDefn->click();
+        QCOMPARE(messages(*harness), QString());
+        QCOMPARE(grid(), fixture_->rows(QStringLiteral("SHOW CREATE VIEW `v odd`")));
+    }
+};
+
+TABRIX_TEST_CLASS(TestServerSchema)
+#include "tst_serverschema.moc"
