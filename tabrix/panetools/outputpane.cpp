@@ -31,7 +31,18 @@ void openWithDesktop(const QString& fileName) {
 OutputPane::OutputPane(Ui::frmMain& ui, window::WindowServices& services, QObject* parent)
     : QObject(parent), ui_(ui), services_(services), openFile_(&openWithDesktop) {
     ui_.txOut->installEventFilter(this);
-    ui_.txOut->viewport()->installEventFilter(this);
+    // The viewport, and the pane's own find bar, which lies within it.
+    for (QWidget* inner : ui_.txOut->findChildren<QWidget*>()) {
+        inner->installEventFilter(this);
+    }
+}
+
+bool OutputPane::leavesPane(QObject* watched, const QFocusEvent* event) const {
+    const QWidget* focus = QApplication::focusWidget();
+    const bool inPane =
+        watched == ui_.txOut || ui_.txOut->isAncestorOf(qobject_cast<QWidget*>(watched));
+    return inPane && movesToAnotherControl(event->reason()) && focus != ui_.txOut &&
+           !ui_.txOut->isAncestorOf(focus);
 }
 
 OutputPane::~OutputPane() {
@@ -86,10 +97,7 @@ void OutputPane::placePane() {
 bool OutputPane::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::FocusOut:
-            // The pane's own find bar lies within it.
-            if (watched == ui_.txOut &&
-                movesToAnotherControl(static_cast<QFocusEvent*>(event)->reason()) &&
-                !ui_.txOut->isAncestorOf(QApplication::focusWidget())) {
+            if (leavesPane(watched, static_cast<QFocusEvent*>(event))) {
                 txOut_LostFocus();
             }
             break;

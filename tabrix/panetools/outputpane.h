@@ -11,6 +11,8 @@
 #include "panetools/textfile.h"
 #include "window/windowparts.h"
 
+class QFocusEvent;
+
 namespace tabrix::panetools {
 
 // The output pane's own tools on the first tab: CdExpand1 enlarges the pane over the
@@ -42,6 +44,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the focus goes from the pane (or a control within it) to a control outside it.
+    bool leavesPane(QObject* watched, const QFocusEvent* event) const;
     void toggle();
     void placePane();
     std::optional<QString> chooseFile(TextFileMode mode);

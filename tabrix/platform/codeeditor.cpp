@@ -2,7 +2,6 @@
 
 #include <QAccessibleWidget>
 #include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QKeyEvent>
 
 #include "platform/findbar.h"

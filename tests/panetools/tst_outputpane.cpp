@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -132,6 +133,22 @@ private slots:
                 break;
         }
         expectLayout(enlarged ? QStringLiteral("E") : QStringLiteral("N"), enlarged);
+    }
+
+    // Its find bar lies within the pane: going there keeps the pane enlarged, going on from
+    // there to another control restores it.
+    void restoresWhenTheFocusLeavesItsFindBar() {
+        showWindow();
+        ui().txOut->setFocus();
+        ui().CdExpand1->click();
+        expectLayout(QStringLiteral("E"), true);
+        QTest::keyClick(ui().txOut, Qt::Key_F, Qt::ControlModifier);
+        auto* find = ui().txOut->findChild<QLineEdit*>(QStringLiteral("txFind"));
+        QVERIFY(find->hasFocus());
+        expectLayout(QStringLiteral("E"), true);
+        clickWithTheMouse(ui().txSelTable);
+        QVERIFY(ui().txSelTable->hasFocus());
+        expectLayout(QStringLiteral("N"), false);
     }
 
     void savesThePaneAsItIs() {
