@@ -131,7 +131,7 @@ void ResultView::dg_Main_DblClick(const QModelIndex& index) {
     }
     const int row = index.row();
     const int column = index.column();
-    const QVariant value = model_.value(row, column);
+    const QVariant value = model_.exactValue(row, column);
     QString title = model_.headerData(column, Qt::Horizontal).toString() +
                     QStringLiteral(", row ") + QString::number(row + 1);
     if (model_.isNull(row, column)) {
