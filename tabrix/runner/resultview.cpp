@@ -33,10 +33,11 @@ QString flexCaption(const QTableWidget& list) {
     if (list.rowCount() == 0) {
         return QStringLiteral("No import has refused a line yet");
     }
+    // An empty line leaves its record empty, but never its line number.
     int refused = 0;
     for (int row = 0; row < list.rowCount(); ++row) {
-        const QTableWidgetItem* record = list.item(row, 1);
-        if (record != nullptr && !record->text().isEmpty()) {
+        const QTableWidgetItem* lineNumber = list.item(row, 2);
+        if (lineNumber != nullptr && !lineNumber->text().isEmpty()) {
             ++refused;
         }
     }
