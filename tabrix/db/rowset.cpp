@@ -212,7 +212,7 @@ QVariant RowSet::valuePrefix(qsizetype row, int column, qsizetype maxBytes, bool
     const Cell& c = cell(row, column);
     *cut = (c.kind == Kind::Text || c.kind == Kind::Bytes) && c.length > maxBytes;
     if (!*cut) {
-        return value(row, column);
+        return exactValue(row, column);
     }
     const QByteArrayView bytes = bytesOf(c);
     if (c.kind == Kind::Bytes) {

@@ -30,7 +30,7 @@ public:
     bool isNull(qsizetype row, int column) const;
     // A decimal comes back as a double when a double holds it exactly, else as its digits.
     QVariant value(qsizetype row, int column) const;
-    // The value as value() gives it, but a text or binary value of more than maxBytes bytes
+    // The value as exactValue() gives it, but a text or binary value of more than maxBytes bytes
     // only as far as its first maxBytes bytes (a UTF-8 character is never split), with *cut
     // set: what a grid cell shows of a long value, without reading the rest of it.
     QVariant valuePrefix(qsizetype row, int column, qsizetype maxBytes, bool* cut) const;

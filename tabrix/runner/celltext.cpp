@@ -20,6 +20,12 @@ constexpr double kLargestPlain = 1e15;
 constexpr double kSmallestPlain = 1e-4;
 
 QString doubleText(double value) {
+    if (std::isnan(value)) {
+        return QStringLiteral("NaN");
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    }
     const double magnitude = std::abs(value);
     const bool plain = value == 0 || (magnitude >= kSmallestPlain && magnitude < kLargestPlain);
     return QString::number(value, plain ? 'f' : 'g', QLocale::FloatingPointShortest);

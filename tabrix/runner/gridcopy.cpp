@@ -75,7 +75,7 @@ QString GridCopy::selectionText() const {
         for (const int column : columnNumbers) {
             const bool copied =
                 selection.isSelected(model_.index(row, column)) && !model_.isNull(row, column);
-            cells << (copied ? wholeCellText(model_.value(row, column)) : QString());
+            cells << (copied ? wholeCellText(model_.exactValue(row, column)) : QString());
         }
         rows << cells;
     }

@@ -53,7 +53,7 @@ bool writeGridCsv(QIODevice& device, const RowSetModel& model, const QList<int>&
             if (model.isNull(row, column)) {
                 fields << std::nullopt;
             } else {
-                fields << wholeCellText(model.value(row, column));
+                fields << wholeCellText(model.exactValue(row, column));
             }
         }
         piece += csvLine(fields);

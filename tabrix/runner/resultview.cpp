@@ -33,10 +33,11 @@ QString flexCaption(const QTableWidget& list) {
     if (list.rowCount() == 0) {
         return QStringLiteral("No import has refused a line yet");
     }
+    // An empty line leaves its record empty, but never its line number.
     int refused = 0;
     for (int row = 0; row < list.rowCount(); ++row) {
-        const QTableWidgetItem* record = list.item(row, 1);
-        if (record != nullptr && !record->text().isEmpty()) {
+        const QTableWidgetItem* lineNumber = list.item(row, 2);
+        if (lineNumber != nullptr && !lineNumber->text().isEmpty()) {
             ++refused;
         }
     }
@@ -131,7 +132,7 @@ void ResultView::dg_Main_DblClick(const QModelIndex& index) {
     }
     const int row = index.row();
     const int column = index.column();
-    const QVariant value = model_.value(row, column);
+    const QVariant value = model_.exactValue(row, column);
     QString title = model_.headerData(column, Qt::Horizontal).toString() +
                     QStringLiteral(", row ") + QString::number(row + 1);
     if (model_.isNull(row, column)) {

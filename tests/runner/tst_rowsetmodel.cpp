@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "db/adotypes.h"
@@ -40,6 +41,9 @@ private slots:
         QTest::newRow("shortest") << QVariant(0.1) << "0.1";
         QTest::newRow("whole double") << QVariant(1250000.0) << "1250000";
         QTest::newRow("huge double") << QVariant(1e20) << "1e+20";
+        QTest::newRow("not a number") << QVariant(std::nan("")) << "NaN";
+        QTest::newRow("infinity") << QVariant(HUGE_VAL) << "Infinity";
+        QTest::newRow("minus infinity") << QVariant(-HUGE_VAL) << "-Infinity";
         QTest::newRow("true") << QVariant(true) << "True";
         QTest::newRow("false") << QVariant(false) << "False";
         QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << "2024-03-05";
@@ -97,6 +101,18 @@ private slots:
         QCOMPARE(runner::wholeCellText(model.value(0, 0)).size(),
                  value.typeId() == QMetaType::QByteArray ? 2 + 2 * value.toByteArray().size()
                                                          : value.toString().size());
+    }
+
+    // A decimal shows the digits the database gave, its trailing zeros too, and leaves the
+    // grid with them.
+    void showsADecimalWithItsDigits() {
+        runner::RowSetModel model;
+        model.setRows(test::numberedValues(
+            AdoType::Numeric, {QStringLiteral("0.1000000000"), QStringLiteral("-12.50")}));
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("0.1000000000"));
+        QCOMPARE(model.data(model.index(1, 0)).toString(), QStringLiteral("-12.50"));
+        QCOMPARE(runner::wholeCellText(model.exactValue(1, 0)), QStringLiteral("-12.50"));
+        QCOMPARE(model.value(1, 0), QVariant(-12.5));
     }
 
     void showsNamesValuesAndNullApart() {

@@ -243,6 +243,8 @@ private slots:
         }
         QCOMPARE(listColumn(1), records);
         QCOMPARE(listColumn(2), lineNumbers);
+        QCOMPARE(ui().dg_MainCaption->toolTip(), QStringLiteral("Lines the last import refused: ") +
+                                                     QString::number(records.size()));
     }
 
     // The count Locate found is no limit: the file may have grown since.
