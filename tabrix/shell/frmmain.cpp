@@ -144,6 +144,8 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
 
 frmMain::~frmMain() {
     qApp->removeEventFilter(this);
+    // Closing the window moves the focus once more, when only its QWidget part is left.
+    disconnect(qApp, &QApplication::focusChanged, this, &frmMain::keepFocusOnThePage);
 }
 
 void frmMain::wireConnection() {
