@@ -50,8 +50,7 @@ void RowSet::startRow() {
     const auto first = static_cast<std::size_t>(rowCount_) * columns_.size();
     const auto end = first + columns_.size();
     while (cellChunks_.size() * kCellsPerChunk < end) {
-        cellChunks_.push_back(std::make_unique_for_overwrite<Cell[]>(kCellsPerChunk));
-        bytesHeld_ += kCellsPerChunk * sizeof(Cell);
+        cellChunks_.push_back(makeStorage<Cell>(kCellsPerChunk, !cellChunks_.empty()));
     }
     ++rowCount_;
     for (int column = 0; column < columns_.size(); ++column) {
@@ -125,9 +124,9 @@ void RowSet::storeBytes(int column, Kind kind, QByteArrayView bytes) {
     const bool fits = !textBlocks_.empty() && textUsedInLastBlock_ + size <= textBlockSizes_.back();
     if (!fits) {
         const std::size_t blockSize = qMax(size, kTextBlockSize);
-        textBlocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
+        textBlocks_.push_back(makeStorage<char>(blockSize, !textBlocks_.empty()));
         textBlockSizes_.push_back(blockSize);
-        bytesHeld_ += blockSize;
+        textBytesHeld_ += blockSize;
         textUsedInLastBlock_ = 0;
     }
     if (size > 0) {

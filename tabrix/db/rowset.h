@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/column.h"
+#include "db/storageblock.h"
 
 namespace tabrix::db {
 
@@ -40,7 +41,10 @@ public:
     // The UTF-8 of a text value, without making a QString of it; false for any other value.
     bool textUtf8(qsizetype row, int column, QByteArrayView* text) const;
     // Approximate bytes held by the stored rows.
-    std::size_t memoryUsage() const { return bytesHeld_; }
+    std::size_t memoryUsage() const {
+        return textBytesHeld_ +
+               static_cast<std::size_t>(rowCount_) * columns_.size() * sizeof(Cell);
+    }
 
     // Filling: startRow() opens a row whose cells are NULL until set.
     void startRow();
@@ -87,8 +91,10 @@ private:
     };
     static_assert(sizeof(Cell) == 16);
 
-    static constexpr std::size_t kCellsPerChunk = 16384;
-    static constexpr std::size_t kTextBlockSize = std::size_t{1} << 20;
+    // A chunk of cells and a text block fill a huge page; the first of each is held in small
+    // pages, so that the many small row sets touch little memory.
+    static constexpr std::size_t kCellsPerChunk = kHugePageBytes / 16;
+    static constexpr std::size_t kTextBlockSize = kHugePageBytes;
 
     Cell& cell(qsizetype row, int column);
     const Cell& cell(qsizetype row, int column) const;
@@ -98,11 +104,11 @@ private:
 
     Columns columns_;
     qsizetype rowCount_ = 0;
-    std::vector<std::unique_ptr<Cell[]>> cellChunks_;
-    std::vector<std::unique_ptr<char[]>> textBlocks_;
+    std::vector<StorageBlock<Cell>> cellChunks_;
+    std::vector<StorageBlock<char>> textBlocks_;
     std::vector<std::size_t> textBlockSizes_;
     std::size_t textUsedInLastBlock_ = 0;
-    std::size_t bytesHeld_ = 0;
+    std::size_t textBytesHeld_ = 0;
 };
 
 }  // namespace tabrix::db
