@@ -103,16 +103,34 @@ QByteArrayView withoutTrailingZeros(QByteArrayView text) {
     return text.endsWith('.') ? text.chopped(1) : text;
 }
 
+// Whether text that parsed as the value is the very text isoDateTimeText() writes for it, told
+// from its shape alone: reading a million time stamps, writing each again would cost more than
+// the rest of their reading. Parsing took exactly four digits of year and two of the rest.
+bool hasWrittenShape(QByteArrayView text, const DateAndTime& parsed) {
+    qsizetype timeStart = 0;
+    if (!parsed.date.isNull()) {
+        if (parsed.time.isNull()) {
+            return text.size() == 10;
+        }
+        if (text.size() < 11 || text[10] != ' ') {
+            return false;
+        }
+        timeStart = 11;
+    }
+    const QByteArrayView time = text.sliced(timeStart);
+    // "HH:MM:SS", or with the three digits of milliseconds that are not all zero.
+    return time.size() == 8 || (time.size() == 12 && parsed.time.msec() != 0);
+}
+
 // Whether the date, time or time stamp read from the text holds all of it. SQLite keeps dates
 // as text, so there only the very text Tabrix writes back counts ("2024-03-05T10:11:12" stays
 // text); a server keeps the value, which "10:11:12.5" and "10:11:12.500" both are, but not a
 // fraction finer than a millisecond or an offset.
 bool holdsAllOf(QByteArrayView text, const DateAndTime& parsed, DriverFamily family) {
-    const QByteArray written = isoDateTimeText(parsed);
     if (family == DriverFamily::Sqlite) {
-        return written == text;
+        return hasWrittenShape(text, parsed);
     }
-    return withoutTrailingZeros(written) == withoutTrailingZeros(text);
+    return withoutTrailingZeros(isoDateTimeText(parsed)) == withoutTrailingZeros(text);
 }
 
 QByteArray dateText(const SQL_DATE_STRUCT& date) {

@@ -6,6 +6,7 @@
 
 #include "db/adotypes.h"
 #include "db/connection.h"
+#include "db/isodatetime.h"
 #include "support/sqlitefixture.h"
 #include "support/testregistry.h"
 
@@ -46,7 +47,13 @@ private slots:
             "INSERT INTO Stored VALUES (1, 3000000000, 0.1, 12.5, 1), (2, 1704164645000, 'x', "
             "'12abc', 0), (3, 9223372036854775807, -1e300, 'abc', 7), (4, -9223372036854775808, "
             "3, 1e20, 'yes'), (5, 'abc', 2, 3, NULL), (6, 2.5, NULL, 'inf', ''), (7, '12abc', "
-            "NULL, NULL, NULL);"));
+            "NULL, NULL, NULL);"
+            "CREATE TABLE Stamps (v DATETIME);"
+            "INSERT INTO Stamps VALUES ('2024-03-05 10:11:12'), ('2024-03-05 10:11:12.250'),"
+            " ('2024-03-05 10:11:12.000'), ('2024-03-05 10:11:12.5'), ('2024-03-05 10:11:12.2500'),"
+            " ('2024-03-05T10:11:12'), ('2024-03-05 10:11'), ('2024-03-05'), ('2024-3-5'),"
+            " ('10:11:12'), ('10:11:12.007'), ('10:11'), ('0001-01-01 00:00:00'),"
+            " ('9999-12-31 23:59:59.999');"));
         QVERIFY(fixture_->isValid());
         db::DbError error;
         connection_ = db::Connection::open(fixture_->connectionString(), &error);
@@ -186,6 +193,53 @@ private slots:
         QVERIFY(text.toUtf8().size() > 10000000);
         QCOMPARE(text.size(), expected.size());
         QVERIFY(text == expected);
+    }
+
+    // SQLite keeps dates as text: one is read as a date only when it is the very text that
+    // writing it back gives, else it stays the text it is.
+    void readsADateOnlyInTheFormItIsWrittenIn_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("type");
+        QTest::newRow("time stamp") << 0 << int(QMetaType::QDateTime);
+        QTest::newRow("milliseconds") << 1 << int(QMetaType::QDateTime);
+        QTest::newRow("zero milliseconds") << 2 << int(QMetaType::QString);
+        QTest::newRow("one digit of fraction") << 3 << int(QMetaType::QString);
+        QTest::newRow("four digits of fraction") << 4 << int(QMetaType::QString);
+        QTest::newRow("T between") << 5 << int(QMetaType::QString);
+        QTest::newRow("no seconds") << 6 << int(QMetaType::QString);
+        QTest::newRow("date") << 7 << int(QMetaType::QDate);
+        QTest::newRow("date without leading zeros") << 8 << int(QMetaType::QString);
+        QTest::newRow("time") << 9 << int(QMetaType::QTime);
+        QTest::newRow("time with milliseconds") << 10 << int(QMetaType::QTime);
+        QTest::newRow("time without seconds") << 11 << int(QMetaType::QString);
+        QTest::newRow("first year") << 12 << int(QMetaType::QDateTime);
+        QTest::newRow("last moment") << 13 << int(QMetaType::QDateTime);
+    }
+    void readsADateOnlyInTheFormItIsWrittenIn() {
+        QFETCH(int, row);
+        QFETCH(int, type);
+        const db::Result result = connection().execute(
+            QStringLiteral("select v, cast(v as text) from Stamps order by rowid"));
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        const QVariant value = result.rows->value(row, 0);
+        const QString stored = result.rows->value(row, 1).toString();
+        QCOMPARE(value.typeId(), type);
+        db::DateAndTime read;
+        switch (type) {
+            case QMetaType::QDate:
+                read.date = value.toDate();
+                break;
+            case QMetaType::QTime:
+                read.time = value.toTime();
+                break;
+            case QMetaType::QDateTime:
+                read = {value.toDateTime().date(), value.toDateTime().time()};
+                break;
+            default:
+                QCOMPARE(value.toString(), stored);
+                return;
+        }
+        QCOMPARE(QString::fromLatin1(db::isoDateTimeText(read)), stored);
     }
 
     // SQLite keeps any value in any column: a declared size or type does not bound it.
@@ -332,7 +386,7 @@ private slots:
         }
         found.sort();
         QCOMPARE(found, QStringList({"Kinds:TABLE", "Loose:TABLE", "Named:VIEW", "Names:TABLE",
-                                     "Overflowing:VIEW", "Stored:TABLE"}));
+                                     "Overflowing:VIEW", "Stamps:TABLE", "Stored:TABLE"}));
     }
 
     // A result that would take more memory than the budget stops with the rows read so far
