@@ -95,9 +95,9 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        const double processorBefore = bench::processorSeconds();
-        minimal << bench::minimalBlockReaderSeconds(connectionString, sql);
-        minimalProcessor << bench::processorSeconds() - processorBefore;
+        double processor = 0;
+        minimal << bench::minimalBlockReaderSeconds(connectionString, sql, &processor);
+        minimalProcessor << processor;
         const double childBefore = bench::childProcessorSeconds();
         isql << bench::isqlSeconds(connectionString, sql);
         isqlProcessor << bench::childProcessorSeconds() - childBefore;

@@ -1,5 +1,7 @@
 #include "minimalreader.h"
 
+#include "benchsupport.h"
+
 #include <QElapsedTimer>
 
 #include <sql.h>
@@ -34,7 +36,8 @@ struct Handles {
 
 }  // namespace
 
-double minimalBlockReaderSeconds(const QString& connectionString, const QString& sql) {
+double minimalBlockReaderSeconds(const QString& connectionString, const QString& sql,
+                                 double* processorSeconds) {
     Handles handles;
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handles.environment);
     SQLSetEnvAttr(handles.environment, SQL_ATTR_ODBC_VERSION,
@@ -47,6 +50,7 @@ double minimalBlockReaderSeconds(const QString& connectionString, const QString&
         return -1;
     }
     SQLAllocHandle(SQL_HANDLE_STMT, handles.connection, &handles.statement);
+    const double processorBefore = bench::processorSeconds();
     QElapsedTimer timer;
     timer.start();
     QByteArray query = sql.toUtf8();
@@ -71,6 +75,9 @@ double minimalBlockReaderSeconds(const QString& connectionString, const QString&
     }
     while (SQL_SUCCEEDED(SQLFetch(handles.statement))) {
     }
+    // Done with the result as any reader is: some drivers hold all of it until then.
+    SQLFreeStmt(handles.statement, SQL_CLOSE);
+    *processorSeconds = bench::processorSeconds() - processorBefore;
     return timer.nsecsElapsed() / 1e9;
 }
 
