@@ -4,6 +4,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build}
+# Brought up to date first: cpack packs what the folder holds.
+cmake --build "$build"
 (cd "$build" && cpack -G DEB)
 for package in "$build"/tabrix_*.deb "$build"/textvexa4_*.deb; do
     echo "== $package"
