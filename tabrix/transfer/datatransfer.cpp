@@ -85,7 +85,7 @@ public:
     qint64 linesDone() const { return linesDone_.load(); }
 
 private:
-    static constexpr qsizetype kPanePieceChars = qsizetype{4} << 20;
+    static constexpr qsizetype kPanePieceChars = qsizetype{2} << 20;
     static constexpr int kStopPollMsecs = 50;
 
     std::shared_ptr<db::Canceller> canceller_;
