@@ -11,13 +11,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include "db/connection.h"
 #include "db/connectionstring.h"
 #include "db/odbcsources.h"
+#include "platform/appsettings.h"
 #include "platform/qtprompts.h"
 
 namespace tabrix::platform {
@@ -28,10 +28,6 @@ namespace {
 // what was typed.
 const QString kLastEntryKey = QStringLiteral("ConnectionDialog/Entry");
 const QString kLastFileKey = QStringLiteral("ConnectionDialog/File");
-
-QSettings settings() {
-    return QSettings(QStringLiteral("Tabrix"), QStringLiteral("Tabrix"));
-}
 
 QString quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -76,7 +72,7 @@ ConnectionDialog::ConnectionDialog(QWidget* parent, Prompts* prompts)
     fileRow_->setObjectName(QStringLiteral("fileRow"));
     fileRow_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     form_->addRow(QStringLiteral("Database &file"), fileRow_);
-    const QString lastFile = settings().value(kLastFileKey).toString();
+    const QString lastFile = appSettings().value(kLastFileKey).toString();
     if (QFileInfo(lastFile).isFile()) {
         file_->setText(lastFile);
     }
@@ -162,7 +158,8 @@ void ConnectionDialog::fillEntryList() {
             }
         }
     }
-    entryList_->setCurrentIndex(entryToOffer(entries_, settings().value(kLastEntryKey).toString()));
+    entryList_->setCurrentIndex(
+        entryToOffer(entries_, appSettings().value(kLastEntryKey).toString()));
 }
 
 const ConnectionEntry* ConnectionDialog::currentEntry() const {
@@ -295,9 +292,9 @@ void ConnectionDialog::accept() {
         return;
     }
     if (const ConnectionEntry* entry = currentEntry()) {
-        settings().setValue(kLastEntryKey, entry->label);
+        appSettings().setValue(kLastEntryKey, entry->label);
         if (entry->kind == ConnectionEntry::Kind::FileDriver) {
-            settings().setValue(kLastFileKey, QFileInfo(databaseFile()).absoluteFilePath());
+            appSettings().setValue(kLastFileKey, QFileInfo(databaseFile()).absoluteFilePath());
         }
     }
     QDialog::accept();

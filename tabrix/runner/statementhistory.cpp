@@ -7,12 +7,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <algorithm>
 
 #include "db/connectionstring.h"
+#include "platform/appsettings.h"
 
 namespace tabrix::runner {
 
@@ -20,10 +20,6 @@ namespace {
 
 const QString kKeptKey = QStringLiteral("History/Keep");
 const QString kStatementsKey = QStringLiteral("statements");
-
-QSettings settings() {
-    return QSettings(QStringLiteral("Tabrix"), QStringLiteral("Tabrix"));
-}
 
 bool isPasswordKey(const QString& key) {
     return key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0 ||
@@ -80,7 +76,8 @@ QString scrubbedLines(QStringView text) {
 }  // namespace
 
 StatementHistory::StatementHistory(QString fileName)
-    : fileName_(std::move(fileName)), kept_(settings().value(kKeptKey, true).toBool()) {}
+    : fileName_(std::move(fileName)),
+      kept_(platform::appSettings().value(kKeptKey, true).toBool()) {}
 
 QString StatementHistory::defaultFileName() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
@@ -89,7 +86,7 @@ QString StatementHistory::defaultFileName() {
 
 void StatementHistory::setKept(bool keep) {
     kept_ = keep;
-    settings().setValue(kKeptKey, keep);
+    platform::appSettings().setValue(kKeptKey, keep);
 }
 
 void StatementHistory::load() const {

@@ -1,6 +1,6 @@
 #include "shell/keptcolor.h"
 
-#include <QSettings>
+#include "platform/appsettings.h"
 
 namespace tabrix::shell {
 
@@ -8,22 +8,18 @@ namespace {
 
 const QString kKey = QStringLiteral("Look/KeepColor");
 
-QSettings settings() {
-    return QSettings(QStringLiteral("Tabrix"), QStringLiteral("Tabrix"));
-}
-
 }  // namespace
 
 std::optional<QColor> readKeptColor() {
-    const QColor color(settings().value(kKey, QString()).toString());
+    const QColor color(platform::appSettings().value(kKey, QString()).toString());
     return color.isValid() ? std::optional<QColor>(color) : std::nullopt;
 }
 
 void keepColor(const std::optional<QColor>& color) {
     if (color) {
-        settings().setValue(kKey, color->name());
+        platform::appSettings().setValue(kKey, color->name());
     } else {
-        settings().remove(kKey);
+        platform::appSettings().remove(kKey);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "shell/recentconnection.h"
 
-#include <QSettings>
-
+#include "platform/appsettings.h"
 #include "shell/connectionrules.h"
 
 namespace tabrix::shell {
@@ -10,18 +9,14 @@ namespace {
 
 const QString kKey = QStringLiteral("RecentConn/ConnStr");
 
-QSettings settings() {
-    return QSettings(QStringLiteral("Tabrix"), QStringLiteral("Tabrix"));
-}
-
 }  // namespace
 
 QString readRecentConnection() {
-    return settings().value(kKey, QString()).toString();
+    return platform::appSettings().value(kKey, QString()).toString();
 }
 
 void rememberConnection(const QString& connectionString) {
-    settings().setValue(kKey, withoutPasswordItems(connectionString));
+    platform::appSettings().setValue(kKey, withoutPasswordItems(connectionString));
 }
 
 }  // namespace tabrix::shell
