@@ -17,12 +17,6 @@ double luminance(const QColor& color) {
            0.0722 * linear(color.blueF());
 }
 
-double contrast(const QColor& first, const QColor& second) {
-    const double a = luminance(first);
-    const double b = luminance(second);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
 QColor mixed(const QColor& from, const QColor& to, double share) {
     return QColor::fromRgbF(
         static_cast<float>(from.redF() + (to.redF() - from.redF()) * share),
@@ -31,13 +25,19 @@ QColor mixed(const QColor& from, const QColor& to, double share) {
 }
 
 bool isDark(const QColor& background) {
-    return contrast(background, Qt::white) > contrast(background, Qt::black);
+    return contrastRatio(background, Qt::white) > contrastRatio(background, Qt::black);
 }
 
 }  // namespace
 
+double contrastRatio(const QColor& first, const QColor& second) {
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 QColor readableOn(const QColor& wanted, const QColor& background) {
-    if (contrast(wanted, background) >= kMinimumContrast) {
+    if (contrastRatio(wanted, background) >= kMinimumContrast) {
         return wanted;
     }
     // Black or white always reaches the mark on one side; the least change that does wins.
@@ -45,7 +45,7 @@ QColor readableOn(const QColor& wanted, const QColor& background) {
     constexpr int kSteps = 20;
     for (int step = 1; step < kSteps; ++step) {
         const QColor candidate = mixed(wanted, extreme, static_cast<double>(step) / kSteps);
-        if (contrast(candidate, background) >= kMinimumContrast) {
+        if (contrastRatio(candidate, background) >= kMinimumContrast) {
             return candidate;
         }
     }

@@ -32,6 +32,9 @@ inline constexpr double kMinimumContrast = 4.5;
 
 EditorColors editorColors(const QPalette& palette);
 
+// The contrast ratio of two colours: 1 for equal ones, 21 for black on white.
+double contrastRatio(const QColor& first, const QColor& second);
+
 // The colour itself when it reads well enough on the background, else the nearest colour
 // towards black or white that does.
 QColor readableOn(const QColor& wanted, const QColor& background);

@@ -5,20 +5,13 @@
 #include <QRandomGenerator>
 #include <QWidget>
 
-#include <algorithm>
 #include <cmath>
+
+#include "platform/editorcolors.h"
 
 namespace tabrix::shell {
 
 namespace {
-
-double relativeLuminance(const QColor& color) {
-    const auto linear = [](double channel) {
-        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
-           0.0722 * linear(color.blueF());
-}
 
 // The application's palette with every colour marked as set: a palette left unresolved
 // would take the window's colours from its parent, text colour included.
@@ -36,16 +29,12 @@ QPalette standardPalette() {
 
 }  // namespace
 
-double contrastRatio(const QColor& first, const QColor& second) {
-    const double a = relativeLuminance(first);
-    const double b = relativeLuminance(second);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
 QColor contrastingTextColor(const QColor& background) {
     const QColor black(Qt::black);
     const QColor white(Qt::white);
-    return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
+    return platform::contrastRatio(black, background) >= platform::contrastRatio(white, background)
+               ? black
+               : white;
 }
 
 FormColor::FormColor(QWidget* window, QList<QWidget*> keepStandard)

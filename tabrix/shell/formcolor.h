@@ -11,8 +11,6 @@ namespace tabrix::shell {
 
 // The text colour, black or white, that stands out most on a background.
 QColor contrastingTextColor(const QColor& background);
-// The contrast ratio of two colours: 1 for equal ones, 21 for black on white.
-double contrastRatio(const QColor& first, const QColor& second);
 
 // Gives the window a random back colour: three draws in [0, 1), each times 251, rounded to
 // the nearest whole number with halves to even. Captions that stand on that colour take

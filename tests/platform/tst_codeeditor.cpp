@@ -320,10 +320,10 @@ private slots:
         QCOMPARE(colors.paper, paper);
         for (const QColor& color : {colors.text, colors.keyword, colors.string, colors.number,
                                     colors.comment, colors.quotedName, colors.badBrace}) {
-            QVERIFY2(shell::contrastRatio(color, paper) >= platform::kMinimumContrast,
+            QVERIFY2(platform::contrastRatio(color, paper) >= platform::kMinimumContrast,
                      qPrintable(color.name() + QStringLiteral(" on ") + paper.name()));
         }
-        QVERIFY(shell::contrastRatio(colors.lineNumber, colors.margin) >=
+        QVERIFY(platform::contrastRatio(colors.lineNumber, colors.margin) >=
                 platform::kMinimumContrast);
         QVERIFY(colors.keyword != colors.text);
         QVERIFY(colors.separatorBand != paper);

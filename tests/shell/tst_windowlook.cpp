@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "platform/editorcolors.h"
 #include "platform/textpane.h"
 #include "runner/resultview.h"
 #include "runner/statementcaption.h"
@@ -53,7 +54,7 @@ double strongestContrast(const QImage& picture, const QRect& area, const QColor&
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x) {
             strongest =
-                std::max(strongest, shell::contrastRatio(picture.pixelColor(x, y), surface));
+                std::max(strongest, platform::contrastRatio(picture.pixelColor(x, y), surface));
         }
     }
     return strongest;
@@ -98,7 +99,7 @@ class TestWindowLook : public QObject {
         QStringList unreadable;
         const QImage picture = window.grab().toImage();
         const auto check = [&](const QString& what, const QColor& text, const QRect& area) {
-            const double ratio = shell::contrastRatio(text, surfaceOf(picture, area));
+            const double ratio = platform::contrastRatio(text, surfaceOf(picture, area));
             if (ratio < 4.5) {
                 unreadable << QStringLiteral("%1 on %2: %3").arg(what, colour.name()).arg(ratio);
             }
