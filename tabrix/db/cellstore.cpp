@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -80,6 +81,17 @@ std::optional<double> realFrom(QByteArrayView text) {
     const char* end = text.data() + text.size();
     const auto [stop, failure] = std::from_chars(text.data(), end, value);
     return failure == std::errc() && stop == end ? std::optional(value) : std::nullopt;
+}
+
+// Whether SQLite gives a column of that declared type REAL affinity: a type naming INT, CHAR,
+// CLOB, TEXT or BLOB takes another affinity first.
+bool hasRealAffinity(const QString& declaredType) {
+    const QString type = declaredType.toUpper();
+    const auto names = [&type](const char* part) { return type.contains(QLatin1String(part)); };
+    if (names("INT") || names("CHAR") || names("CLOB") || names("TEXT") || names("BLOB")) {
+        return false;
+    }
+    return names("REAL") || names("FLOA") || names("DOUB");
 }
 
 // The double whose shortest text is that of the float: 0.15f reads as 0.15, not as
@@ -222,6 +234,10 @@ CellStore::CellStore(RowSet& rows, DriverFamily family)
       narrowTextIsUtf8_(family == DriverFamily::Sqlite || family == DriverFamily::Mdbtools) {
     for (const Column& column : rows.columns()) {
         plan_.push_back(fetchAsFor(column, family));
+        // SQLite's driver writes a REAL infinity as "Inf", the very text a text 'Inf' reads as:
+        // only where SQLite keeps REAL values is it taken for the number.
+        infinityIsText_.push_back(family == DriverFamily::Sqlite &&
+                                  !hasRealAffinity(column.typeName));
     }
 }
 
@@ -386,7 +402,8 @@ void CellStore::storeTyped(int column, QByteArrayView text) {
         rows_.setBoolean(column, text == "1");
     } else if (const auto integer = integerFrom(text)) {
         rows_.setInteger(column, *integer);
-    } else if (const auto real = realFrom(text)) {
+    } else if (const auto real = realFrom(text);
+               real && !(std::isinf(*real) && infinityIsText_[column])) {
         rows_.setDouble(column, *real);
     } else {
         rows_.setUtf8(column, text);

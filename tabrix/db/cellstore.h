@@ -82,6 +82,7 @@ private:
 
     RowSet& rows_;
     std::vector<FetchAs> plan_;
+    std::vector<bool> infinityIsText_;
     DriverFamily family_;
     bool narrowTextIsUtf8_;
     std::vector<char> buffer_ = std::vector<char>(512);

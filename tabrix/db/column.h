@@ -14,6 +14,8 @@ struct Column {
     qulonglong size = 0;
     int decimalDigits = 0;
     bool nullable = true;
+    // The DBMS's own name of the type, as the driver reports it.
+    QString typeName{};
 };
 
 using Columns = QList<Column>;

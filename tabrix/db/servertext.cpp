@@ -29,6 +29,8 @@ bool isConvertedDateColumn(const Column& column) {
         case SQL_DATE:
         case SQL_TYPE_TIMESTAMP:
         case SQL_TIMESTAMP:
+        // It writes a uuid in upper case; the server's text is in lower case.
+        case SQL_GUID:
             return true;
         default:
             return false;

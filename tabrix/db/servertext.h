@@ -11,7 +11,7 @@ namespace tabrix::db {
 // psqlODBC converts PostgreSQL dates and time stamps itself, and what its structures or its
 // text cannot hold it turns into another date without a warning: 'infinity' becomes today or
 // "0000-00-00", a date before Christ loses its era, the year 294276 becomes 0. The server's
-// own text of them is exact.
+// own text of them is exact. It writes a uuid in upper case, unlike the server's text of it.
 
 // Whether a column of a PostgreSQL result is one whose values psqlODBC converts that way.
 bool isConvertedDateColumn(const Column& column);

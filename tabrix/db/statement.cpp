@@ -12,6 +12,28 @@
 
 namespace tabrix::db {
 
+namespace {
+
+// The type a column is read as where its driver's description misleads:
+// - psqlODBC describes a boolean as text ("1" or "0") unless told otherwise; its type name
+//   still says "bool", and it converts the value to a bit when asked;
+// - MariaDB's driver describes a YEAR as a small integer, which makes the year 0000 the number
+//   0, written back as the year 2000: its four digits are the year.
+SQLSMALLINT readType(SQLSMALLINT sqlType, const QString& typeName) {
+    const bool text = sqlType == SQL_VARCHAR || sqlType == SQL_CHAR || sqlType == SQL_WVARCHAR ||
+                      sqlType == SQL_WCHAR;
+    if (text && typeName == QLatin1String("bool")) {
+        return SQL_BIT;
+    }
+    if (sqlType == SQL_SMALLINT &&
+        typeName.compare(QLatin1String("year"), Qt::CaseInsensitive) == 0) {
+        return SQL_CHAR;
+    }
+    return sqlType;
+}
+
+}  // namespace
+
 Statement::Statement(const Connection& connection)
     : connectionHandle_(connection.handle()), family_(connection.family()) {
     handle_ = detail::OdbcHandle::allocate(SQL_HANDLE_STMT, connection.handle(), &error_);
@@ -97,12 +119,11 @@ Columns Statement::describeColumns() {
         }
         SQLLEN isUnsigned = SQL_FALSE;
         SQLColAttribute(handle_.get(), index, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
-        if (isBooleanAsText(sqlType, index)) {
-            sqlType = SQL_BIT;
-        }
         Column column;
         column.name = detail::fromSqlText(detail::sqlChars(name),
                                           qMin<qsizetype>(nameLength, name.size() - 1));
+        column.typeName = typeNameOf(index);
+        sqlType = readType(sqlType, column.typeName);
         column.sqlType = sqlType;
         const bool integral = sqlType == SQL_TINYINT || sqlType == SQL_SMALLINT ||
                               sqlType == SQL_INTEGER || sqlType == SQL_BIGINT;
@@ -116,18 +137,14 @@ Columns Statement::describeColumns() {
     return columns;
 }
 
-// psqlODBC describes a boolean as text ("1" or "0") unless told otherwise; its type name
-// still says "bool", and it converts the value to a bit when asked.
-bool Statement::isBooleanAsText(SQLSMALLINT sqlType, SQLUSMALLINT index) {
-    if (sqlType != SQL_VARCHAR && sqlType != SQL_CHAR && sqlType != SQL_WVARCHAR &&
-        sqlType != SQL_WCHAR) {
-        return false;
-    }
-    char typeName[32] = {};
+QString Statement::typeNameOf(SQLUSMALLINT index) {
+    char typeName[128] = {};
     SQLSMALLINT length = 0;
-    return SQL_SUCCEEDED(SQLColAttribute(handle_.get(), index, SQL_DESC_TYPE_NAME, typeName,
-                                         sizeof typeName, &length, nullptr)) &&
-           QByteArrayView(typeName) == "bool";
+    if (!SQL_SUCCEEDED(SQLColAttribute(handle_.get(), index, SQL_DESC_TYPE_NAME, typeName,
+                                       sizeof typeName, &length, nullptr))) {
+        return {};
+    }
+    return QString::fromUtf8(typeName, qstrnlen(typeName, sizeof typeName));
 }
 
 std::shared_ptr<RowSet> Statement::fetchAll(const FetchOptions& options) {

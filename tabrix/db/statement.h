@@ -59,7 +59,8 @@ private:
     bool fetchWithCanceller(Canceller* canceller, const std::function<SQLRETURN()>& fetch,
                             SQLRETURN* rc);
     bool check(SQLRETURN rc);
-    bool isBooleanAsText(SQLSMALLINT sqlType, SQLUSMALLINT index);
+    // The DBMS's own name of a column's type (SQL_DESC_TYPE_NAME); "" when the driver gives none.
+    QString typeNameOf(SQLUSMALLINT index);
 
     SQLHDBC connectionHandle_;
     DriverFamily family_;
