@@ -36,8 +36,7 @@ SchemaBrowser::SchemaBrowser(window::WindowState& state, Ui::frmMain& ui,
     : QObject(parent), state_(state), ui_(ui), services_(services) {}
 
 IdentifierStyle SchemaBrowser::identifierStyle() const {
-    return browser::identifierStyle(state_.giDbKind, state_.dialect.dbmsName,
-                                    state_.dialect.identifierQuote);
+    return browser::identifierStyle(state_.giDbKind, state_.dialect);
 }
 
 db::Dbms SchemaBrowser::dbms() const {

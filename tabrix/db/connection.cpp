@@ -1,5 +1,7 @@
 #include "db/connection.h"
 
+#include <limits>
+
 #include "db/canceller.h"
 
 #include "db/connectfailure.h"
@@ -178,11 +180,19 @@ QString Connection::infoText(SQLUSMALLINT infoType) const {
     }
     QByteArray value(1024, '\0');
     SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(handle_.get(), infoType, value.data(),
-                                  static_cast<SQLSMALLINT>(value.size()), &length))) {
-        return {};
+    for (;;) {
+        if (!SQL_SUCCEEDED(SQLGetInfo(handle_.get(), infoType, value.data(),
+                                      static_cast<SQLSMALLINT>(value.size()), &length))) {
+            return {};
+        }
+        // A long list (MariaDB's keywords) is asked for again with room for all of it.
+        if (length < value.size() || value.size() >= std::numeric_limits<SQLSMALLINT>::max()) {
+            return textBefore(value, length);
+        }
+        value = QByteArray(qMin<qsizetype>(qsizetype{length} + 1,
+                                           std::numeric_limits<SQLSMALLINT>::max()),
+                           '\0');
     }
-    return textBefore(value, length);
 }
 
 QString Connection::dbmsName() const {
@@ -201,14 +211,32 @@ SqlDialect Connection::dialect() const {
     SqlDialect dialect;
     dialect.dbmsName = dbmsName();
     dialect.identifierQuote = identifierQuote();
-    if (dbmsOf(1, dialect.dbmsName) == Dbms::MySql) {
-        // Left unanswered, the server's default, which reads a backslash as an escape.
-        const Result mode = execute(QStringLiteral("select @@sql_mode"));
-        const bool answered = mode.ok() && mode.hasRows() && mode.rows->rowCount() > 0;
-        dialect.backslash =
-            answered ? backslashOfSqlMode(mode.rows->value(0, 0).toString()) : Backslash::Escape;
+    // Left unanswered, the server's default, which reads a backslash as an escape.
+    dialect.backslash = sessionBackslash().value_or(Backslash::Escape);
+    dialect.keywords = infoText(SQL_KEYWORDS).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (family_ == DriverFamily::Postgres) {
+        // psqlODBC reports none. Words of the category 'U' are free to name a column; the
+        // others are not everywhere (current_date, offset, char, left).
+        const Result reserved = execute(
+            QStringLiteral("select word from pg_get_keywords() where catcode <> 'U'"));
+        for (qsizetype row = 0; reserved.ok() && reserved.hasRows() &&
+                                row < reserved.rows->rowCount();
+             ++row) {
+            dialect.keywords << reserved.rows->value(row, 0).toString();
+        }
     }
     return dialect;
+}
+
+std::optional<Backslash> Connection::sessionBackslash() const {
+    if (dbmsOf(1, dbmsName()) != Dbms::MySql) {
+        return Backslash::Plain;
+    }
+    const Result mode = execute(QStringLiteral("select @@sql_mode"));
+    if (!mode.ok() || !mode.hasRows() || mode.rows->rowCount() == 0) {
+        return std::nullopt;
+    }
+    return backslashOfSqlMode(mode.rows->value(0, 0).toString());
 }
 
 QString Connection::defaultSchema() const {

@@ -4,6 +4,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 
 #include "db/dbms.h"
 #include "db/driverfamily.h"
@@ -35,8 +36,12 @@ public:
     QString currentCatalog() const;
     QString identifierQuote() const;
     // What the driver and the server tell of the SQL they read; for MySQL and MariaDB this
-    // asks the server for its sql_mode.
+    // asks the server for its sql_mode, for PostgreSQL for its keywords.
     SqlDialect dialect() const;
+    // How the session reads a backslash in a quoted text now: MySQL and MariaDB are asked for
+    // their sql_mode, which a statement may have changed; nothing when the server does not
+    // answer. Every other DBMS reads it as itself.
+    std::optional<Backslash> sessionBackslash() const;
     // The schema that unqualified names mean, where the DBMS has one (PostgreSQL, SQL
     // Server); "" otherwise.
     QString defaultSchema() const;
