@@ -50,6 +50,10 @@ bool StatementRunner::run(const QString& Querystring, bool definitionLines) {
         return false;
     }
     const db::Result result = execute(Querystring);
+    if (Querystring.contains(QLatin1String("sql_mode"), Qt::CaseInsensitive)) {
+        // Failed or not, it may have set how the session reads a backslash.
+        state_.followSqlMode();
+    }
     lastRunStopped_ = db::isStopped(result.error);
     if (!result.ok()) {
         if (!window::toldAsStop(services_, result.error)) {

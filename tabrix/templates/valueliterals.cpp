@@ -3,10 +3,11 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 #include "db/adotypes.h"
-#include "runner/celltext.h"
+#include "db/valuetext.h"
 
 namespace tabrix::templates {
 
@@ -20,17 +21,144 @@ QString quotedLiteral(const QString& text) {
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-QString quotedText(QString text, db::Backslash backslash) {
-    QString quoted = QuoteSqlText(text);
-    if (backslash == db::Backslash::Escape) {
-        quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    }
-    return quotedLiteral(quoted);
+// The characters a text pane does not keep as they are: it makes a line break of a lone CR or
+// LF, and cannot hold a NUL.
+bool isPaneUnsafe(QChar ch) {
+    return ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch == QChar(0);
 }
 
-QString timeText(QTime time) {
-    return time.toString(time.msec() == 0 ? QStringLiteral("HH:mm:ss")
-                                          : QStringLiteral("HH:mm:ss.zzz"));
+// Characters within a quoted text, every quote doubled, and every backslash too where the
+// DBMS reads it as an escape.
+void appendQuotedChars(QString& out, QStringView text, bool doubleBackslashes) {
+    for (const QChar ch : text) {
+        out += ch;
+        if (ch == QLatin1Char('\'') || (doubleBackslashes && ch == QLatin1Char('\\'))) {
+            out += ch;
+        }
+    }
+}
+
+// The escape of a character in MySQL's quoted text and in PostgreSQL's E'' text.
+QString backslashEscape(QChar ch) {
+    return ch == QLatin1Char('\r')   ? QStringLiteral("\\r")
+           : ch == QLatin1Char('\n') ? QStringLiteral("\\n")
+                                     : QStringLiteral("\\0");
+}
+
+// One quoted text, its line breaks and NULs written as backslash escapes: PostgreSQL's E'' and
+// MySQL's own quoted text where its sql_mode reads escapes.
+QString escapedLiteral(QStringView text, const QString& opening) {
+    QString literal = opening;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isPaneUnsafe(text[i])) {
+            appendQuotedChars(literal, text.sliced(start, i - start), true);
+            literal += backslashEscape(text[i]);
+            start = i + 1;
+        }
+    }
+    appendQuotedChars(literal, text.sliced(start), true);
+    return literal + QLatin1Char('\'');
+}
+
+// How a DBMS joins texts and names a character by its code.
+struct CharacterSyntax {
+    QString join;        // between two parts: " || "
+    QString openCodes;   // before the codes of a run of characters: "char("
+    QString codeJoin;    // between two codes of a run: "," or ") || char("
+    QString closeCodes;  // after them: ")"
+    QString openConcat;  // around the whole: "CONCAT(" and ")" where the DBMS joins so
+    QString closeConcat;
+};
+
+CharacterSyntax characterSyntax(Dbms dbms) {
+    switch (dbms) {
+        case Dbms::Sqlite:
+            return {QStringLiteral(" || "),
+                    QStringLiteral("char("),
+                    QStringLiteral(","),
+                    QStringLiteral(")"),
+                    {},
+                    {}};
+        case Dbms::MySql:
+            return {QStringLiteral(", "),      QStringLiteral("CHAR("),
+                    QStringLiteral(","),       QStringLiteral(" USING utf8mb4)"),
+                    QStringLiteral("CONCAT("), QStringLiteral(")")};
+        case Dbms::SqlServer:
+            return {QStringLiteral(" + "),
+                    QStringLiteral("CHAR("),
+                    QStringLiteral(") + CHAR("),
+                    QStringLiteral(")"),
+                    {},
+                    {}};
+        case Dbms::Access:
+            return {QStringLiteral(" & "),
+                    QStringLiteral("Chr("),
+                    QStringLiteral(") & Chr("),
+                    QStringLiteral(")"),
+                    {},
+                    {}};
+        case Dbms::Postgres:
+        case Dbms::Other:
+            break;
+    }
+    return {QStringLiteral(" || "),
+            QStringLiteral("CHR("),
+            QStringLiteral(") || CHR("),
+            QStringLiteral(")"),
+            {},
+            {}};
+}
+
+// A text as quoted parts joined with the DBMS's character function for each run of line
+// breaks and NULs: 'a' || char(13,10) || 'b'.
+QString joinedLiteral(QStringView text, Dbms dbms, bool doubleBackslashes) {
+    const CharacterSyntax syntax = characterSyntax(dbms);
+    QStringList parts;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype end = at;
+        const bool unsafe = isPaneUnsafe(text[at]);
+        while (end < text.size() && isPaneUnsafe(text[end]) == unsafe) {
+            ++end;
+        }
+        QString part;
+        if (unsafe) {
+            part = syntax.openCodes;
+            for (qsizetype i = at; i < end; ++i) {
+                part += (i > at ? syntax.codeJoin : QString()) + QString::number(text[i].unicode());
+            }
+            part += syntax.closeCodes;
+        } else {
+            part = QStringLiteral("'");
+            appendQuotedChars(part, text.sliced(at, end - at), doubleBackslashes);
+            part += QLatin1Char('\'');
+        }
+        parts << part;
+        at = end;
+    }
+    return syntax.openConcat + parts.join(syntax.join) + syntax.closeConcat;
+}
+
+// A text as the DBMS reads it back with every character: quotes doubled, backslashes doubled
+// where the DBMS reads them as escapes, and line breaks and NULs, which the output pane would
+// change, written as escapes or character codes.
+QString textLiteral(QStringView text, Dbms dbms, db::Backslash backslash) {
+    const bool escapes = dbms == Dbms::MySql && backslash == db::Backslash::Escape;
+    const bool unsafe = std::any_of(text.begin(), text.end(), isPaneUnsafe);
+    if (!unsafe) {
+        QString literal = QStringLiteral("'");
+        appendQuotedChars(literal, text, escapes);
+        return literal + QLatin1Char('\'');
+    }
+    if (escapes) {
+        return escapedLiteral(text, QStringLiteral("'"));
+    }
+    if (dbms == Dbms::Postgres) {
+        // PostgreSQL's text holds no NUL, so its values never have one.
+        return escapedLiteral(text, QStringLiteral("E'"));
+    }
+    return joinedLiteral(text, dbms, false);
 }
 
 // A number as SQL writes one, such as the exact digits of a decimal.
@@ -70,6 +198,11 @@ QString specialDoubleLiteral(double value, Dbms dbms) {
     return {};
 }
 
+// Minus zero as a double: PostgreSQL reads -0 as the integer 0, so it takes the text.
+QString minusZeroLiteral(Dbms dbms) {
+    return dbms == Dbms::Postgres ? QStringLiteral("'-0'") : QStringLiteral("-0e0");
+}
+
 // Binary data whole, as the DBMS writes a binary literal.
 QString binaryLiteral(const QByteArray& bytes, Dbms dbms) {
     switch (dbms) {
@@ -100,7 +233,7 @@ bool isDateValue(const QVariant& value) {
 }
 
 TemplateFailure notADate(const QVariant& value) {
-    return {kTypeMismatch, QStringLiteral("Type mismatch: \"") + runner::cellText(value) +
+    return {kTypeMismatch, QStringLiteral("Type mismatch: \"") + db::valueText(value) +
                                QStringLiteral("\" is not a date.")};
 }
 
@@ -111,7 +244,7 @@ bool writesDateOnly(Dbms dbms) {
 QString dateLiteral(const QVariant& value, Dbms dbms) {
     if (value.typeId() == QMetaType::QTime) {
         if (!writesDateOnly(dbms)) {
-            return quotedLiteral(timeText(value.toTime()));
+            return quotedLiteral(db::valueText(value));
         }
         // A time alone is a time of the day dates are counted from.
         return FormatSqlDate(QDateTime(QDate(1899, 12, 30), value.toTime(), Qt::UTC), dbms,
@@ -137,12 +270,15 @@ BuiltText numberLiteral(const QVariant& value, Dbms dbms, bool* lostToNull,
             }
             return {special.isEmpty() ? kNull : special, std::nullopt};
         }
+        if (number == 0 && std::signbit(number)) {
+            return {minusZeroLiteral(dbms), std::nullopt};
+        }
     }
     if (!isNumberValue(value)) {
         // SQLite keeps text in a number column as well: it stays text, never code.
-        return {quotedText(value.toString(), backslash), std::nullopt};
+        return {textLiteral(value.toString(), dbms, backslash), std::nullopt};
     }
-    return {runner::cellText(value), std::nullopt};
+    return {db::valueText(value), std::nullopt};
 }
 
 }  // namespace
@@ -189,7 +325,8 @@ QString QuoteSqlText(QString& text) {
 
 QString FormatSqlDate(const QDateTime& date, Dbms dbms, bool withTime) {
     const QLocale english = QLocale::c();
-    const QString time = withTime ? QLatin1Char(' ') + timeText(date.time()) : QString();
+    const QString time =
+        withTime ? QLatin1Char(' ') + db::dateTimeText(QDate(), date.time()) : QString();
     if (dbms == Dbms::Access) {
         return QLatin1Char('#') + english.toString(date.date(), QStringLiteral("MMM/dd/yyyy")) +
                time + QLatin1Char('#');
@@ -197,7 +334,7 @@ QString FormatSqlDate(const QDateTime& date, Dbms dbms, bool withTime) {
     if (dbms == Dbms::SqlServer) {
         return quotedLiteral(english.toString(date.date(), QStringLiteral("dd/MMM/yyyy")) + time);
     }
-    return quotedLiteral(date.date().toString(Qt::ISODate) + time);
+    return quotedLiteral(db::dateTimeText(date.date(), QTime()) + time);
 }
 
 BuiltText FormatSqlValue(const QVariant& value, int fieldType, Dbms dbms, bool* lostToNull,
@@ -225,7 +362,7 @@ BuiltText FormatSqlValue(const QVariant& value, int fieldType, Dbms dbms, bool* 
         case LiteralClass::Text:
             break;
     }
-    return {quotedText(runner::cellText(value), backslash), std::nullopt};
+    return {textLiteral(db::valueText(value), dbms, backslash), std::nullopt};
 }
 
 }  // namespace tabrix::templates

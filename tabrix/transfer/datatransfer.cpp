@@ -196,7 +196,9 @@ void DataTransfer::cdDtProcess_Click() {
     if (needsDatabase && !services_.openDBConnection()) {
         return;
     }
-    // Names are quoted as the connection just opened wants them.
+    // Names are quoted as the connection just opened wants them, and values as the session
+    // now reads them.
+    state_.followSqlMode();
     plan.columns = importColumns(names, browser_.identifierStyle(), state_.dialect.backslash);
     plan.table = browser_.tableSql(table);
     // Painting between groups lets queued calls run, and any command may open a new

@@ -28,6 +28,15 @@ struct WindowState {
     // how names are quoted and how a backslash in a text reads. Kept while no connection is
     // open, so that the builders write for the database they were listed from.
     db::SqlDialect dialect;
+    // A statement may have changed how the open session reads a backslash (SET sql_mode): the
+    // session is asked again. Kept as it was while no connection is open.
+    void followSqlMode() {
+        if (cnMain && bConnected) {
+            if (const auto backslash = cnMain->sessionBackslash()) {
+                dialect.backslash = *backslash;
+            }
+        }
+    }
     FileDialogState Cdlg1;
 
     // Schema browser
