@@ -335,17 +335,28 @@ void SchemaMaintenance::copyTablesInto(const QString& path) {
     int tables = 0;
     qsizetype rows = 0;
     qsizetype writtenAsNull = 0;
+    // A table that fails is told at the end, and the tables after it are still copied; a stop
+    // ends the copy.
+    QStringList failed;
+    QStringList failures;
+    bool stopped = false;
+    const auto fail = [&](const QString& table, const QString& step, const db::DbError& why) {
+        stopped = db::isStopped(why);
+        if (!stopped) {
+            failed << table;
+            failures << step + QStringLiteral(" the table ") + table +
+                            QStringLiteral(" failed:\r\n") + why.message;
+        }
+        return !stopped;
+    };
     walkTables(first, [&](int row) {
         const browser::CatalogEntry entry = browser_.tableEntry(row);
         const db::Result read = services_.runStatement(
             *state_.cnMain, firstRowsStatement(browser_.tableSql(row), state_.giDbKind));
         if (!read.ok() || !read.hasRows()) {
-            const db::DbError failure =
-                read.ok() ? db::DbError::fromTabrix(QStringLiteral("It gave no rows."))
-                          : read.error;
-            showError(failure, QStringLiteral("Reading the table ") + entry.name +
-                                   QStringLiteral(" failed:\r\n"));
-            return false;
+            return fail(entry.name, QStringLiteral("Reading"),
+                        read.ok() ? db::DbError::fromTabrix(QStringLiteral("It gave no rows."))
+                                  : read.error);
         }
         switch (target->copy(entry.name, *read.rows, &error, &writtenAsNull)) {
             case CopyTarget::Outcome::Copied:
@@ -363,11 +374,15 @@ void SchemaMaintenance::copyTablesInto(const QString& path) {
             case CopyTarget::Outcome::Failed:
                 break;
         }
-        showError(error, QStringLiteral("Copying the table ") + entry.name +
-                             QStringLiteral(" failed:\r\n"));
-        return false;
+        return fail(entry.name, QStringLiteral("Copying"), error);
     });
-    services_.ShowStatus(copiedStatus(tables, rows, path, notCopied, writtenAsNull));
+    if (!failures.isEmpty()) {
+        services_.prompts().message(failures.join(kCrLf + kCrLf), kCopyTitle,
+                                    platform::MessageIcon::Exclamation);
+    }
+    const QString status = copiedStatus(tables, rows, path, notCopied, writtenAsNull, failed);
+    services_.ShowStatus(stopped ? services_.stoppedStatus() + QStringLiteral(": ") + status
+                                 : status);
 }
 
 }  // namespace tabrix::runner
