@@ -244,8 +244,8 @@ private slots:
             << "Cust" << QStringList{"Cust_Since"} << "\r\n Alter Table Cust Drop Column Cust_Since"
             << QStringList{"Cust_Id", "Cust_Name", "Cust_City", "Cust_Phone", "Cust_Note"} << 0;
         QTest::newRow("the last column fails and is still shown")
-            << "Log" << QStringList{"n"} << "\r\n Alter Table Log Drop Column n" << QStringList{"n"}
-            << 1;
+            << "Log" << QStringList{"n"} << "\r\n Alter Table \"Log\" Drop Column n"
+            << QStringList{"n"} << 1;
     }
     void dropsTheChosenColumns() {
         QFETCH(QString, table);
