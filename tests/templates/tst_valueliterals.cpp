@@ -39,6 +39,11 @@ templates::InsertTarget target(Dbms dbms) {
     return made;
 }
 
+// How a connection to the DBMS reads a backslash: as MySQL's sql_mode says, or as itself.
+db::Backslash backslashOf(Dbms dbms, const QString& sqlMode) {
+    return dbms == Dbms::MySql ? db::backslashOfSqlMode(sqlMode) : db::Backslash::Plain;
+}
+
 const double kInfinity = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -251,8 +256,7 @@ private slots:
         QFETCH(QString, sqlMode);
         QFETCH(int, type);
         QFETCH(QString, literal);
-        const db::Backslash backslash =
-            dbms == Dbms::MySql ? db::backslashOfSqlMode(sqlMode) : db::Backslash::Plain;
+        const db::Backslash backslash = backslashOf(dbms, sqlMode);
         const BuiltText built = templates::FormatSqlValue(QStringLiteral("C:\\new it\\'s \\"), type,
                                                           dbms, nullptr, backslash);
         QVERIFY(built.ok());
@@ -307,8 +311,7 @@ private slots:
         QFETCH(QString, sqlMode);
         QFETCH(QString, text);
         QFETCH(QString, literal);
-        const db::Backslash backslash =
-            dbms == Dbms::MySql ? db::backslashOfSqlMode(sqlMode) : db::Backslash::Plain;
+        const db::Backslash backslash = backslashOf(dbms, sqlMode);
         const BuiltText built =
             templates::FormatSqlValue(text, AdoType::VarWChar, dbms, nullptr, backslash);
         QVERIFY(built.ok());
