@@ -61,58 +61,36 @@ QString escapedLiteral(QStringView text, const QString& opening) {
     return literal + QLatin1Char('\'');
 }
 
-// How a DBMS joins texts and names a character by its code.
+// How a DBMS joins texts and names characters by their codes.
 struct CharacterSyntax {
-    QString join;        // between two parts: " || "
-    QString openCodes;   // before the codes of a run of characters: "char("
-    QString codeJoin;    // between two codes of a run: "," or ") || char("
-    QString closeCodes;  // after them: ")"
-    QString openConcat;  // around the whole: "CONCAT(" and ")" where the DBMS joins so
-    QString closeConcat;
+    const char* join;         // between two parts: " || "
+    const char* openCodes;    // before the codes of a run of characters: "char("
+    const char* codeJoin;     // between two codes of a run: "," or ") + CHAR("
+    const char* closeCodes;   // after them: ")"
+    const char* openConcat;   // before the whole, where a function joins the parts: "CONCAT("
+    const char* closeConcat;  // after the whole
 };
 
 CharacterSyntax characterSyntax(Dbms dbms) {
     switch (dbms) {
         case Dbms::Sqlite:
-            return {QStringLiteral(" || "),
-                    QStringLiteral("char("),
-                    QStringLiteral(","),
-                    QStringLiteral(")"),
-                    {},
-                    {}};
+            return {" || ", "char(", ",", ")", "", ""};
         case Dbms::MySql:
-            return {QStringLiteral(", "),      QStringLiteral("CHAR("),
-                    QStringLiteral(","),       QStringLiteral(" USING utf8mb4)"),
-                    QStringLiteral("CONCAT("), QStringLiteral(")")};
+            return {", ", "CHAR(", ",", " USING utf8mb4)", "CONCAT(", ")"};
         case Dbms::SqlServer:
-            return {QStringLiteral(" + "),
-                    QStringLiteral("CHAR("),
-                    QStringLiteral(") + CHAR("),
-                    QStringLiteral(")"),
-                    {},
-                    {}};
+            return {" + ", "CHAR(", ") + CHAR(", ")", "", ""};
         case Dbms::Access:
-            return {QStringLiteral(" & "),
-                    QStringLiteral("Chr("),
-                    QStringLiteral(") & Chr("),
-                    QStringLiteral(")"),
-                    {},
-                    {}};
+            return {" & ", "Chr(", ") & Chr(", ")", "", ""};
         case Dbms::Postgres:
         case Dbms::Other:
             break;
     }
-    return {QStringLiteral(" || "),
-            QStringLiteral("CHR("),
-            QStringLiteral(") || CHR("),
-            QStringLiteral(")"),
-            {},
-            {}};
+    return {" || ", "CHR(", ") || CHR(", ")", "", ""};
 }
 
 // A text as quoted parts joined with the DBMS's character function for each run of line
 // breaks and NULs: 'a' || char(13,10) || 'b'.
-QString joinedLiteral(QStringView text, Dbms dbms, bool doubleBackslashes) {
+QString joinedLiteral(QStringView text, Dbms dbms) {
     const CharacterSyntax syntax = characterSyntax(dbms);
     QStringList parts;
     qsizetype at = 0;
@@ -124,20 +102,24 @@ QString joinedLiteral(QStringView text, Dbms dbms, bool doubleBackslashes) {
         }
         QString part;
         if (unsafe) {
-            part = syntax.openCodes;
+            part = QLatin1String(syntax.openCodes);
             for (qsizetype i = at; i < end; ++i) {
-                part += (i > at ? syntax.codeJoin : QString()) + QString::number(text[i].unicode());
+                if (i > at) {
+                    part += QLatin1String(syntax.codeJoin);
+                }
+                part += QString::number(text[i].unicode());
             }
-            part += syntax.closeCodes;
+            part += QLatin1String(syntax.closeCodes);
         } else {
             part = QStringLiteral("'");
-            appendQuotedChars(part, text.sliced(at, end - at), doubleBackslashes);
+            appendQuotedChars(part, text.sliced(at, end - at), false);
             part += QLatin1Char('\'');
         }
         parts << part;
         at = end;
     }
-    return syntax.openConcat + parts.join(syntax.join) + syntax.closeConcat;
+    return QLatin1String(syntax.openConcat) + parts.join(QLatin1String(syntax.join)) +
+           QLatin1String(syntax.closeConcat);
 }
 
 // A text as the DBMS reads it back with every character: quotes doubled, backslashes doubled
@@ -158,7 +140,7 @@ QString textLiteral(QStringView text, Dbms dbms, db::Backslash backslash) {
         // PostgreSQL's text holds no NUL, so its values never have one.
         return escapedLiteral(text, QStringLiteral("E'"));
     }
-    return joinedLiteral(text, dbms, false);
+    return joinedLiteral(text, dbms);
 }
 
 // A number as SQL writes one, such as the exact digits of a decimal.
