@@ -42,6 +42,9 @@ QList<CatalogEntry> accessCatalogue(const db::RowSet& rows, const QString& objec
 QList<CatalogEntry> standardCatalogue(const db::RowSet& rows, const QString& objectTypeEntry,
                                       const QString& currentCatalog, const QString& defaultSchema,
                                       const IdentifierStyle& style);
+// The entries but Access's own objects, which its catalogue lists among the user's: the
+// system tables (MSys...) and the hidden queries of forms and reports (~sq_...).
+QList<CatalogEntry> withoutAccessSystemObjects(const QList<CatalogEntry>& entries);
 // Catalogue rows read by the columns "Name" and "Type", in the order given; nothing when the
 // rows lack either column.
 std::optional<QList<CatalogEntry>> namedCatalogue(const db::RowSet& rows);
