@@ -115,8 +115,7 @@ QList<CatalogEntry> accessCatalogue(const db::RowSet& rows, const QString& objec
 QList<CatalogEntry> withoutAccessSystemObjects(const QList<CatalogEntry>& entries) {
     QList<CatalogEntry> kept;
     for (const CatalogEntry& entry : entries) {
-        if (!entry.name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive) &&
-            !entry.name.startsWith(QLatin1Char('~'))) {
+        if (!entry.name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive)) {
             kept << entry;
         }
     }

@@ -159,7 +159,11 @@ QString databaseLabel(const QString& connectionString, const QString& currentCat
         return file.isEmpty() ? currentCatalog : file;
     }
     const LoginTarget target = loginTargetOf(connectionString);
-    const QString server = target.server.isEmpty() ? QStringLiteral("localhost") : target.server;
+    QString server = target.server.isEmpty() ? QStringLiteral("localhost") : target.server;
+    const QString port = valueOf(connectionString, {"Port"});
+    if (!port.isEmpty()) {
+        server += QLatin1Char(':') + port;
+    }
     const QString database = currentCatalog.isEmpty() ? target.database : currentCatalog;
     return database.isEmpty() ? QStringLiteral("server ") + server
                               : database + QStringLiteral(" on ") + server;

@@ -157,6 +157,7 @@ void frmMain::wireConnection() {
     connect(connection_.get(), &ConnectionController::databaseChanged, this, [this] {
         browser_->forgetDatabase();
         resultView_->forgetRows();
+        ShowStatus(QString());
     });
     connect(connection_.get(), &ConnectionController::connectionShown, this, &frmMain::showCaption);
     connect(ui_->txDataSource, &QLineEdit::returnPressed, connection_.get(),

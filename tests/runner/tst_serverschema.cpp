@@ -229,7 +229,9 @@ private slots:
             QVERIFY(fixture_->isValid());
             connection = fixture_->connectionString();
             database = fixture_->databaseName() + QStringLiteral(" on ") +
-                       db::connectionStringValue(connection, QStringLiteral("Server"));
+                       db::connectionStringValue(connection, QStringLiteral("Server")) +
+                       QLatin1Char(':') +
+                       db::connectionStringValue(connection, QStringLiteral("Port"));
         }
         const auto rows = [&] {
             const QString count = QStringLiteral("SELECT count(*) FROM ") + table;

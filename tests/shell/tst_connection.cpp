@@ -175,9 +175,9 @@ private slots:
         harness.ui().cdBrowse->click();
         QCOMPARE(harness.ui().txDataSource->text(), server);
         QVERIFY(harness.tableNames().isEmpty());
-        QCOMPARE(harness.window.windowTitle(),
-                 QStringLiteral("Korvane Tabrix - " TABRIX_VERSION " - shop on db.example (not "
-                                "connected)"));
+        QCOMPARE(harness.window.windowTitle(), QStringLiteral("Korvane Tabrix - " TABRIX_VERSION
+                                                              " - shop on db.example:5433 (not "
+                                                              "connected)"));
 
         harness.prompts.answerPassword(std::nullopt);
         harness.ui().CdDisConnect->click();
@@ -290,6 +290,12 @@ private slots:
         QCOMPARE(harness.state().sStmtSep, QStringLiteral("**"));
         QVERIFY(odbcIni().contains(QStringLiteral("Driver=Microsoft Access Driver (*.mdb)")));
         QVERIFY(harness.tableNames().contains(QStringLiteral("Order Details")));
+        // Its system tables stay out of the list, whatever flags they carry.
+        harness.listTablesAndViews();
+        QVERIFY(harness.tableNames().contains(QStringLiteral("Sales by Year")));
+        for (const QString& name : harness.tableNames()) {
+            QVERIFY2(!name.startsWith(QLatin1String("MSys")), qPrintable(name));
+        }
     }
 
     // An empty file named as a SQLite file is an empty SQLite database, not an Access file.
