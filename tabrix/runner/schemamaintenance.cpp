@@ -302,6 +302,10 @@ void SchemaMaintenance::cdNewField_Click() {
                               (state_.databaseName.isEmpty()
                                    ? QString()
                                    : QStringLiteral(" in ") + state_.databaseName));
+        // Wide enough for the caption to be read whole: the window manager would cut it.
+        constexpr int kCaptionButtons = 140;
+        dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) +
+                               kCaptionButtons);
         FillList(dialog.ui().cbType, newColumnTypes());
         services_.prompts().showDialog(dialog);
     }
