@@ -212,7 +212,13 @@ QString ConnectionController::targetText() const {
 }
 
 void ConnectionController::showTarget() {
-    shownTarget_ = targetText();
+    const QString target = targetText();
+    // What the user is typing there stays, until Enter or Connect takes it, while a resize or
+    // a restore opens the same database again.
+    if (target == shownTarget_ && ui_.txDataSource->text() != shownTarget_) {
+        return;
+    }
+    shownTarget_ = target;
     ui_.txDataSource->setText(shownTarget_);
     ui_.txDataSource->setCursorPosition(0);
     ui_.txDataSource->setToolTip(shownTarget_.isEmpty()
