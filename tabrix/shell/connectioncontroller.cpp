@@ -51,8 +51,6 @@ bool ConnectionController::openDBConnection() {
     }
     showTarget();
     if (!state_.cnMain) {
-        state_.bConnected = false;
-        showConnected(false);
         return false;
     }
     lastOpenFailed_ = false;
