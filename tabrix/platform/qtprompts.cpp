@@ -176,8 +176,26 @@ void QtPrompts::showText(const QString& title, const QString& text) {
     viewer.exec();
 }
 
-std::optional<ConnectionChoice> QtPrompts::chooseConnection() {
+std::optional<int> QtPrompts::choose(const QString& question, const QString& title,
+                                     const QStringList& choices) {
+    QMessageBox box(QMessageBox::Question, promptTitle(title), question, QMessageBox::Cancel,
+                    owner_);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices) {
+        QPushButton* button = box.addButton(choice, QMessageBox::AcceptRole);
+        if (buttons.isEmpty()) {
+            box.setDefaultButton(button);
+        }
+        buttons << button;
+    }
+    box.exec();
+    const qsizetype chosen = buttons.indexOf(box.clickedButton());
+    return chosen < 0 ? std::nullopt : std::optional<int>(static_cast<int>(chosen));
+}
+
+std::optional<ConnectionChoice> QtPrompts::chooseConnection(const ConnectionChoice& offered) {
     ConnectionDialog dialog(owner_);
+    dialog.offer(offered);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -14,6 +14,7 @@
 #include "runner/filllist.h"
 #include "runner/frmdialog.h"
 #include "runner/statementrunner.h"
+#include "runner/writeguard.h"
 #include "ui_frmdialog.h"
 #include "ui_frmmain.h"
 #include "window/windowservices.h"
@@ -67,6 +68,42 @@ Dbms SchemaMaintenance::dbms() const {
     return browser_.dbms();
 }
 
+QStringList SchemaMaintenance::selectedObjects(bool onlyViews) const {
+    const Dbms kind = dbms();
+    QStringList objects;
+    for (int row = 0; row < ui_.lsTable->count(); ++row) {
+        if (!ui_.lsTable->item(row)->isSelected()) {
+            continue;
+        }
+        const browser::CatalogEntry entry = browser_.tableEntry(row);
+        if (!onlyViews) {
+            objects << objectKind(entry, kind) + QLatin1Char(' ') + entry.name;
+        } else if (entry.type == browser::kTypeView) {
+            objects << entry.name;
+        }
+    }
+    return objects;
+}
+
+bool SchemaMaintenance::refusedOnViews(const QStringList& views, const QString& command,
+                                       const QString& whatItDoes) {
+    if (views.isEmpty()) {
+        return false;
+    }
+    services_.prompts().message(notATableMessage(views, state_.databaseName, command, whatItDoes),
+                                command, platform::MessageIcon::Exclamation);
+    return true;
+}
+
+bool SchemaMaintenance::refusedAsReadOnly(const QString& command) {
+    if (!state_.readOnly) {
+        return false;
+    }
+    services_.prompts().message(readOnlyCommandMessage(state_.databaseName, command), command,
+                                platform::MessageIcon::Exclamation);
+    return true;
+}
+
 bool SchemaMaintenance::confirmed(const QString& text, const QString& title, bool critical) {
     return services_.prompts().message(
                text, title,
@@ -93,7 +130,10 @@ QStringList SchemaMaintenance::chosenColumnsSql() const {
 }
 
 void SchemaMaintenance::CdDropObject_Click() {
-    if (!confirmed(kDropObjectsQuestion, kDropObjectsTitle, true)) {
+    if (refusedAsReadOnly(QStringLiteral("Drop Objects")) ||
+        !confirmed(
+            confirmationText(kDropObjectsQuestion, selectedObjects(false), state_.databaseName),
+            kDropObjectsTitle, true)) {
         return;
     }
     if (ui_.lsTable->count() == 0) {
@@ -128,7 +168,13 @@ void SchemaMaintenance::CdDropObject_Click() {
 }
 
 void SchemaMaintenance::cdEmptyTable_Click() {
-    if (!confirmed(kEmptyTablesQuestion, QString(), false)) {
+    // On a view, deleting its rows would delete them from the tables behind it.
+    if (refusedOnViews(selectedObjects(true), QStringLiteral("Empty Table"),
+                       QStringLiteral("empties tables only")) ||
+        refusedAsReadOnly(QStringLiteral("Empty Table")) ||
+        !confirmed(
+            confirmationText(kEmptyTablesQuestion, selectedObjects(false), state_.databaseName),
+            QString(), false)) {
         return;
     }
     if (ui_.lsTable->count() == 0) {
@@ -191,7 +237,23 @@ void SchemaMaintenance::cdDropCol_Click() {
                                     platform::MessageIcon::Exclamation);
         return;
     }
-    if (!confirmed(kDropColumnsQuestion, kDropColumnsTitle, true)) {
+    const int row = ui_.lsTable->currentRow();
+    const browser::CatalogEntry current = browser_.tableEntry(row);
+    if (refusedOnViews(
+            current.type == browser::kTypeView ? QStringList{current.name} : QStringList(),
+            QStringLiteral("Drop Cols"), QStringLiteral("drops the columns of tables only")) ||
+        refusedAsReadOnly(QStringLiteral("Drop Cols"))) {
+        return;
+    }
+    QStringList columns = textsOf(ui_.lsSelFlds);
+    columns.removeAll(QString());
+    const QString question = confirmationText(
+        kDropColumnsQuestion,
+        {(columns.size() == 1 ? QStringLiteral("column ") : QStringLiteral("columns ")) +
+             columns.join(QStringLiteral(", ")),
+         QStringLiteral("of ") + objectKind(current, dbms()) + QLatin1Char(' ') + current.name},
+        state_.databaseName);
+    if (!confirmed(question, kDropColumnsTitle, true)) {
         return;
     }
     if (!services_.openDBConnection()) {
@@ -223,11 +285,27 @@ void SchemaMaintenance::cdNewField_Click() {
         services_.prompts().message(kNoTableChosen, QString(), platform::MessageIcon::Exclamation);
         return;
     }
+    const browser::CatalogEntry current = browser_.tableEntry(ui_.lsTable->currentRow());
+    if (refusedOnViews(
+            current.type == browser::kTypeView ? QStringList{current.name} : QStringList(),
+            QStringLiteral("Add a field"), QStringLiteral("adds columns to tables only")) ||
+        refusedAsReadOnly(QStringLiteral("Add a field"))) {
+        return;
+    }
     const QListWidgetItem* field = ui_.lsField->currentItem();
     gsFieldName = defaultFieldName(field != nullptr ? field->text() : QString());
     gsFieldType = newColumnTypes().first();
     {
         frmDialog dialog(gsFieldName, gsFieldType);
+        // The dialog names the table it adds to, and the database.
+        dialog.setWindowTitle(QStringLiteral("Add a column to the table ") + current.name +
+                              (state_.databaseName.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral(" in ") + state_.databaseName));
+        // Wide enough for the caption to be read whole: the window manager would cut it.
+        constexpr int kCaptionButtons = 140;
+        dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) +
+                               kCaptionButtons);
         FillList(dialog.ui().cbType, newColumnTypes());
         services_.prompts().showDialog(dialog);
     }

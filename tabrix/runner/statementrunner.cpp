@@ -35,7 +35,8 @@ StatementRunner::StatementRunner(window::WindowState& state, Ui::frmMain& ui,
       services_(services),
       view_(view),
       browser_(browser),
-      builders_(builders) {}
+      builders_(builders),
+      guard_(state, services) {}
 
 bool StatementRunner::RunAQuery(const QString& Querystring) {
     return run(Querystring, false);
@@ -111,6 +112,15 @@ void StatementRunner::runStatementAtCaret() {
 
 bool StatementRunner::runPieces(platform::TextPane& pane, const QList<RunPiece>& pieces,
                                 qsizetype& caret) {
+    QStringList statements;
+    for (const RunPiece& piece : pieces) {
+        if (!piece.blank) {
+            statements << piece.statement;
+        }
+    }
+    if (!guard_.allows(statements)) {
+        return false;
+    }
     int succeeded = 0;
     services_.ShowStatus(QStringLiteral(" "));
     lastNotice_.clear();
@@ -129,8 +139,9 @@ bool StatementRunner::runPieces(platform::TextPane& pane, const QList<RunPiece>&
             continue;
         }
         schemaChanged = schemaChanged || changesSchema(piece.statement);
-        history_.add(piece.statement);
-        if (!RunAQuery(piece.statement)) {
+        const bool ran = RunAQuery(piece.statement);
+        history_.add(piece.statement, state_.databaseName, ran);
+        if (!ran) {
             services_.ShowStatus(lastRunStopped_
                                      ? services_.stoppedStatus() + QStringLiteral(": ") +
                                            failureStatus(succeeded, piece.statement)

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include "runner/runguard.h"
 #include "runner/statementhistory.h"
 #include "window/windowparts.h"
 
@@ -67,6 +68,7 @@ private:
     bool gridShowsLines_ = false;  // the grid shows a definition a line a row
     QString lastNotice_;           // why the pane run's rows were cut short, if they were
     StatementHistory history_;
+    RunGuard guard_;
 };
 
 }  // namespace tabrix::runner

@@ -21,6 +21,7 @@
 #include "platform/codeeditor.h"
 #include "runner/gridcopy.h"
 #include "runner/resultview.h"
+#include "runner/runguard.h"
 #include "runner/schemamaintenance.h"
 #include "runner/statementrunner.h"
 #include "shell/appicon.h"
@@ -137,6 +138,8 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     wireDataTransfer();
     connect(ui_->chRunatStart, &QCheckBox::toggled, this, &frmMain::chRunatStart_Click);
     connect(ui_->chKeepColor, &QCheckBox::toggled, this, &frmMain::chKeepColor_Click);
+    ui_->chAskUnfiltered->setChecked(runner::asksBeforeUnfilteredWrites());
+    connect(ui_->chAskUnfiltered, &QCheckBox::clicked, this, &frmMain::chAskUnfiltered_Click);
     connect(ui_->cdExit, &QPushButton::clicked, this, &QWidget::close);
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &frmMain::keepFocusOnThePage);
@@ -151,6 +154,16 @@ frmMain::~frmMain() {
 void frmMain::wireConnection() {
     connect(connection_.get(), &ConnectionController::tableListRequested, browser_.get(),
             &browser::SchemaBrowser::BuildTableList);
+    connect(connection_.get(), &ConnectionController::databaseChanged, this, [this] {
+        browser_->forgetDatabase();
+        resultView_->forgetRows();
+        ShowStatus(QString());
+    });
+    connect(connection_.get(), &ConnectionController::connectionShown, this, &frmMain::showCaption);
+    connect(ui_->txDataSource, &QLineEdit::returnPressed, connection_.get(),
+            &ConnectionController::txDataSource_Enter);
+    connect(ui_->chReadOnly, &QCheckBox::clicked, connection_.get(),
+            &ConnectionController::chReadOnly_Click);
     connect(ui_->CdDisConnect, &QPushButton::clicked, connection_.get(),
             &ConnectionController::CdDisConnect_Click);
     connect(ui_->mnuDbConnection, &QAction::triggered, connection_.get(),
@@ -175,6 +188,8 @@ void frmMain::wireBrowser() {
             &SchemaBrowser::chSelAllTable_Click);
     connect(ui_->cdListFields, &QPushButton::clicked, browser_.get(),
             &SchemaBrowser::cdListFields_Click);
+    connect(ui_->cdRefreshTables, &QPushButton::clicked, browser_.get(),
+            &SchemaBrowser::cdRefreshTables_Click);
     connect(ui_->lsField, &ClickList::clicked, browser_.get(), &SchemaBrowser::lsField_Click);
     connect(ui_->lsField, &QListWidget::itemDoubleClicked, browser_.get(),
             &SchemaBrowser::lsField_DblClick);
@@ -309,7 +324,7 @@ void frmMain::Form_Load() {
     if (IsRunAtStart(options_.executableName)) {
         ui_->chRunatStart->setChecked(true);
     }
-    setWindowTitle(windowCaption(QStringLiteral("Tabrix"), QStringLiteral(TABRIX_VERSION)));
+    showCaption();
     if (options_.startInTray && !state_.gbInTray) {
         tray_->NoSysIcon(false);
     }
@@ -414,6 +429,15 @@ void frmMain::clearStatusOnCommands() {
             ShowProgress(QString());
         });
     }
+}
+
+void frmMain::showCaption() {
+    setWindowTitle(windowCaption(QStringLiteral("Tabrix"), QStringLiteral(TABRIX_VERSION),
+                                 state_.databaseName, state_.bConnected));
+}
+
+void frmMain::chAskUnfiltered_Click() {
+    runner::setAsksBeforeUnfilteredWrites(ui_->chAskUnfiltered->isChecked());
 }
 
 void frmMain::chKeepColor_Click() {
@@ -533,7 +557,8 @@ bool frmMain::handleWindowKey(QKeyEvent* event) {
         const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
         ui_->cdBldSel_Table->click();
         QCoreApplication::processEvents();
-        if (modifiers == Qt::ControlModifier) {
+        // Without the SELECT, running the pane would run what it held before.
+        if (modifiers == Qt::ControlModifier && builders_->builtTableSelect()) {
             ui_->cdExecQry->click();
         }
         return true;

@@ -114,6 +114,9 @@ private:
     void afterStatement();
     void chRunatStart_Click();
     void chKeepColor_Click();
+    void chAskUnfiltered_Click();
+    // The caption names the database the window works on.
+    void showCaption();
     void clearStatusOnCommands();
     void keepFocusOnThePage(QWidget* old, QWidget* now);
     void focusCurrentPage();

@@ -18,6 +18,7 @@
 #include "db/connection.h"
 #include "platform/prompts.h"
 #include "platform/textpane.h"
+#include "runner/writeguard.h"
 #include "templates/listcopy.h"
 #include "transfer/delimitedfile.h"
 #include "transfer/importer.h"
@@ -194,6 +195,12 @@ void DataTransfer::cdDtProcess_Click() {
     const bool needsDatabase =
         plan.runInsert || hasKeyColumn(importColumns(names, browser_.identifierStyle()));
     if (needsDatabase && !services_.openDBConnection()) {
+        return;
+    }
+    if (plan.runInsert && state_.readOnly) {
+        prompts.message(
+            runner::readOnlyCommandMessage(state_.databaseName, QStringLiteral("Run Insert")), {},
+            platform::MessageIcon::Exclamation);
         return;
     }
     // Names are quoted as the connection just opened wants them, and values as the session

@@ -38,6 +38,11 @@ struct WindowState {
         }
     }
     FileDialogState Cdlg1;
+    // What the window calls the database it works on, for the user to tell it from any
+    // other: "shop on 127.0.0.1", a file's path; "" while no connection string is known.
+    QString databaseName;
+    // The user's switch, kept for each database: every statement that writes is refused.
+    bool readOnly = false;
 
     // Schema browser
     QString gsSql;  // the last catalogue query

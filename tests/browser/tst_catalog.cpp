@@ -27,10 +27,16 @@ std::shared_ptr<db::RowSet> msysObjects() {
         const char* name;
         int type;
         qint64 flags;
-    } objects[] = {{"Orders", 1, 0},        {"MSysObjects", 1, -2147483648LL},
-                   {"Umsätze", 1, 0},       {"Sales by Year", 5, 0},
-                   {"Order Details", 1, 0}, {"alphabetical list", 5, 8},
-                   {"~sq_hidden", 5, -1},   {"Forms", 3, 0}};
+    } objects[] = {{"Orders", 1, 0},
+                   {"MSysObjects", 1, -2147483648LL},
+                   {"Umsätze", 1, 0},
+                   {"Sales by Year", 5, 0},
+                   {"Order Details", 1, 0},
+                   {"alphabetical list", 5, 8},
+                   {"~sq_hidden", 5, -1},
+                   {"Forms", 3, 0},
+                   // A system table whose flags do not say so.
+                   {"MSysModules", 1, 2}};
     for (const auto& object : objects) {
         rows->startRow();
         rows->setText(0, QString::fromUtf8(object.name));

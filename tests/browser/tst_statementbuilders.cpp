@@ -107,14 +107,13 @@ private slots:
         QCOMPARE(result.rows->value(0, 1), QVariant(2.5));
     }
 
+    // No statement is sent without a table to select from: the status bar says why.
     void reportsATableSelectWithoutATable() {
         auto harness = test::WindowHarness::loadedOn(fixture_->connectionString());
         harness->ui().CdDisConnect->click();
         harness->ui().cdBldSel_Table->click();
-        const auto messages = harness->prompts.callsOf(test::ScriptedPrompts::Kind::Message);
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages.first().icon, platform::MessageIcon::Exclamation);
-        QCOMPARE(messages.first().title, QStringLiteral("SQLite1"));
+        QVERIFY(harness->prompts.calls().isEmpty());
+        QVERIFY(harness->window.statusMessage().startsWith(QStringLiteral("No table is chosen")));
         QVERIFY(TextPane(harness->ui().txOut).text().isEmpty());
     }
 

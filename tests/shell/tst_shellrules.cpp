@@ -231,6 +231,9 @@ private slots:
     void buildsTheCaption() {
         QCOMPARE(shell::windowCaption(QStringLiteral("Tabrix"), QStringLiteral("1.4.9")),
                  QStringLiteral("Korvane Tabrix - 1.4.9"));
+        QCOMPARE(shell::windowCaption(QStringLiteral("Tabrix"), QStringLiteral("1.4.9"),
+                                      QStringLiteral("shop on 127.0.0.1"), false),
+                 QStringLiteral("Korvane Tabrix - 1.4.9 - shop on 127.0.0.1 (not connected)"));
     }
 };
 
