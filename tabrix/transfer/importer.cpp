@@ -177,6 +177,10 @@ void Importer::readNames(RecordReader& records) {
     }
     outcome_.lines = records.linesRead();
     const QStringList texts = fieldTexts(names.fields);
+    // An empty first line names nothing: the fields keep their places.
+    if (texts.isEmpty()) {
+        return;
+    }
     outcome_.names = placeByNames(plan_.columns, plan_.columnNames, texts);
     outcome_.fieldsExpected = texts.size();
 }
@@ -190,9 +194,9 @@ ImportOutcome Importer::run(DelimitedFileReader& reader) {
     if (plan_.firstLineNames) {
         readNames(records);
     }
-    const qsizetype shapes = shapeKey(plan_.columns, std::numeric_limits<qsizetype>::max()) + 1;
-    shapes_ = QList<std::optional<LineShape>>(shapes);
-    heads_ = QStringList(shapes);
+    fieldsTaken_ = shapeKey(plan_.columns, std::numeric_limits<qsizetype>::max());
+    shapes_ = QList<std::optional<LineShape>>(fieldsTaken_ + 1);
+    heads_ = QStringList(fieldsTaken_ + 1);
     startKeys();
     startWriting();
     QList<Line> group;
@@ -245,7 +249,7 @@ bool Importer::readGroup(RecordReader& records, QList<Line>& group) {
         // The fields point into the record's texts, which keep their place when moved.
         Line line{record.firstLine, std::move(record.text), std::move(record.unquoted),
                   std::move(record.fields), 0};
-        line.shape = shapeKey(plan_.columns, line.fields.size());
+        line.shape = qMin(line.fields.size(), fieldsTaken_);
         const QString refusal = refusalBeforeWriting(line, record.malformed);
         if (refusal.isEmpty()) {
             group << std::move(line);
@@ -366,7 +370,7 @@ bool Importer::writeAlone(const Line& line) {
 }
 
 bool Importer::run(const QString& sql, QString* error) {
-    const db::Result result = connection_->execute(sql);
+    const db::Result result = connection_->executeWithoutRows(sql);
     if (!result.ok() && error != nullptr) {
         *error = result.error.message;
     }
@@ -434,9 +438,10 @@ Importer::Statement Importer::statementOf(const QList<Line>& lines, KeyCounter k
 // line alone is kept unless the database kept none of it; the count of a statement of several
 // rows has to be told, and a driver that does not tell it has every line sent on its own.
 Importer::Executed Importer::runCounted(const Statement& statement, qsizetype rows) {
-    const db::Result result = statement.json.isEmpty() ? connection_->execute(statement.sql)
-                                                       : connection_->executeWithParameters(
-                                                             statement.sql, {statement.json});
+    const db::Result result =
+        statement.json.isEmpty()
+            ? connection_->executeWithoutRows(statement.sql)
+            : connection_->executeWithParameters(statement.sql, {statement.json});
     if (!result.ok()) {
         return {false, result.error.message, true};
     }

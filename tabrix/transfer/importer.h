@@ -173,6 +173,8 @@ private:
     ImportSink& sink_;
     KeyCounter keys_;
     QStringList keyErrors_;  // by column index: why the column has no keys
+    // The fields a line holds, counted up to the last one a column takes (see shapeKey).
+    qsizetype fieldsTaken_ = 0;
     // By shape key, made when first needed.
     QList<std::optional<LineShape>> shapes_;
     QStringList heads_;
