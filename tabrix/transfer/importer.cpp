@@ -69,22 +69,14 @@ QString encodingStatus(const ImportOutcome& outcome) {
 }
 
 QString importSummary(const ImportOutcome& outcome) {
+    // Lines written otherwise than they stand come first: the status bar may cut the rest.
     QStringList parts;
-    parts << (outcome.format == FieldFormat::Csv ? QStringLiteral("read as CSV (quoted fields)")
-                                                 : QStringLiteral("read as plain fields"));
     const QString columns =
         outcome.names
             ? QStringLiteral("the first line's ") +
                   counted(outcome.fieldsExpected, QStringLiteral("name"), QStringLiteral("names"))
             : QStringLiteral("the ") + counted(outcome.fieldsExpected, QStringLiteral("column"),
                                                QStringLiteral("columns"));
-    if (outcome.names) {
-        parts << QStringLiteral("the first line held names: ") +
-                     counted(outcome.names->byName, QStringLiteral("column"),
-                             QStringLiteral("columns")) +
-                     QStringLiteral(" matched by name, ") +
-                     QString::number(outcome.names->byPlace) + QStringLiteral(" by place");
-    }
     const auto refusedOr = [&outcome](const NotedLines& lines, const QString& written) {
         if (!outcome.refusedOtherFieldCounts) {
             return written;
@@ -104,7 +96,17 @@ QString importSummary(const ImportOutcome& outcome) {
                      refusedOr(outcome.fewerFields,
                                QStringLiteral(": the columns without a field were left out"));
     }
-    parts << encodingStatus(outcome);
+    QString format = outcome.format == FieldFormat::Csv
+                         ? QStringLiteral("read as CSV (quoted fields)")
+                         : QStringLiteral("read as plain fields");
+    if (outcome.names) {
+        format +=
+            QStringLiteral(", the first line as names: ") +
+            counted(outcome.names->byName, QStringLiteral("column"), QStringLiteral("columns")) +
+            QStringLiteral(" matched by name, ") + QString::number(outcome.names->byPlace) +
+            QStringLiteral(" by place");
+    }
+    parts << format << encodingStatus(outcome);
     return parts.join(QStringLiteral("; "));
 }
 

@@ -488,7 +488,7 @@ private slots:
         QVERIFY(paneText().contains(
             QStringLiteral("INSERT into Persons (Code,Name,City) VALUES (19,'',NULL);")));
         QVERIFY2(status().startsWith(QStringLiteral(
-                     "6 Lines done, 1 refused; read as CSV (quoted fields); the first line held "
+                     "6 Lines done, 1 refused; read as CSV (quoted fields), the first line as "
                      "names: 3 columns matched by name, 0 by place; the file was read as UTF-8.")),
                  qPrintable(status()));
     }
