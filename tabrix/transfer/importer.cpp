@@ -153,6 +153,7 @@ void Importer::startWriting() {
         return;
     }
     sinceCommit_.start();
+    countsTell_ = rowCountsTellWhatIsKept(*connection_, plan_.table);
     // Elsewhere each line is a statement of its own, which commits on its own.
     if (!refusedStatementsLeaveNothing(*connection_, plan_.table)) {
         return;
@@ -446,6 +447,9 @@ Importer::Executed Importer::runCounted(const Statement& statement, qsizetype ro
             : connection_->executeWithParameters(statement.sql, {statement.json});
     if (!result.ok()) {
         return {false, result.error.message, true};
+    }
+    if (!countsTell_) {
+        return {true, {}, false};
     }
     if (rows == 1) {
         return {result.rowsAffected != 0, {}, false};

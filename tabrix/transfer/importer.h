@@ -184,6 +184,8 @@ private:
     bool multiRow_ = false;
     // SQLite reads the rows of a group as one JSON array (see jsonInsertStatement).
     bool jsonRows_ = false;
+    // Where a statement's count of rows does not tell, a statement taken is taken whole.
+    bool countsTell_ = true;
     QElapsedTimer sinceCommit_;
     // What was written since the last commit: written again when a refusal rolls the
     // transaction back or the commit fails.

@@ -1,5 +1,6 @@
 #include "transfer/writemode.h"
 
+#include "browser/identifiers.h"
 #include "db/connection.h"
 #include "db/dbms.h"
 
@@ -104,6 +105,25 @@ bool refusedStatementsLeaveNothing(const db::Connection& connection, const QStri
             // Not seen on the others' drivers: each line goes on its own.
             return false;
     }
+}
+
+bool rowCountsTellWhatIsKept(const db::Connection& connection, const QString& table) {
+    if (db::dbmsOf(1, connection.dbmsName()) != db::Dbms::Sqlite) {
+        return true;
+    }
+    const QStringList parts = writtenNameParts(table);
+    if (parts.isEmpty() || parts.size() > 2) {
+        return true;
+    }
+    const QString catalogue = parts.size() == 2 ? browser::quotedName(parts.first(), {}) +
+                                                      QStringLiteral(".sqlite_master")
+                                                : QStringLiteral("sqlite_master");
+    const db::Result type =
+        connection.executeWithParameters(QStringLiteral("SELECT type FROM ") + catalogue +
+                                             QStringLiteral(" WHERE name = ? COLLATE NOCASE"),
+                                         {parts.last()});
+    return !(type.ok() && type.hasRows() && type.rows->rowCount() > 0 &&
+             type.rows->value(0, 0).toString() == QLatin1String("view"));
 }
 
 }  // namespace tabrix::transfer

@@ -19,4 +19,8 @@ QStringList writtenNameParts(const QString& written);
 // not where it keeps the rows before a refused one (MyISAM). Where it cannot be told, no.
 bool refusedStatementsLeaveNothing(const db::Connection& connection, const QString& table);
 
+// Whether a statement's count of rows tells how many rows it kept in that table: not in a
+// SQLite view, whose INSTEAD OF triggers write rows that SQLite does not count.
+bool rowCountsTellWhatIsKept(const db::Connection& connection, const QString& table);
+
 }  // namespace tabrix::transfer

@@ -283,6 +283,14 @@ private slots:
                "CREATE TRIGGER no_bad BEFORE INSERT ON people FOR EACH ROW"
                " EXECUTE FUNCTION no_bad();"
             << "" << 1200 << QList<int>{2, 999, 1001} << QList<int>{2, 999, 1001} << ignored;
+        // SQLite does not count the rows an INSTEAD OF trigger writes.
+        QTest::newRow("SQLite: a view that writes through a trigger")
+            << "SQLite"
+            << "CREATE TABLE base (id integer, name varchar(20), city varchar(20));"
+               "CREATE VIEW people AS SELECT * FROM base;"
+               "CREATE TRIGGER write_base INSTEAD OF INSERT ON people BEGIN"
+               " INSERT INTO base VALUES (new.id, new.name, new.city); END;"
+            << "" << 1200 << QList<int>{} << QList<int>{} << "";
         const QString names = QStringLiteral(
             "CREATE TABLE names (name varchar(20) PRIMARY KEY);"
             "CREATE TABLE people (id integer, name varchar(20) REFERENCES names (name)"

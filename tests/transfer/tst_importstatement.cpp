@@ -3,6 +3,7 @@
 #include "support/testregistry.h"
 #include "transfer/importrecords.h"
 #include "transfer/importstatement.h"
+#include "transfer/writemode.h"
 
 using namespace tabrix;
 using transfer::ImportColumn;
@@ -333,6 +334,27 @@ private slots:
         QFETCH(QString, pane);
         QFETCH(bool, ends);
         QCOMPARE(transfer::endsWithSeparator(pane), ends);
+    }
+
+    // The parts of a table name as the import writes it, for asking the DBMS about the table.
+    void readsTheNamesOfATable_data() {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("plain") << "people" << QStringList{"people"};
+        QTest::newRow("qualified") << "shop.people" << QStringList{"shop", "people"};
+        QTest::newRow("backticks") << "`my db`.`t``x`" << QStringList{"my db", "t`x"};
+        QTest::newRow("double quotes")
+            << "\"Order \"\"Lines\"\"\"" << QStringList{"Order \"Lines\""};
+        QTest::newRow("brackets") << "[a b].[c]" << QStringList{"a b", "c"};
+        QTest::newRow("dot at the end") << "a." << QStringList{};
+        QTest::newRow("empty part") << "a..b" << QStringList{};
+        QTest::newRow("quote not closed") << "`a" << QStringList{};
+        QTest::newRow("text after a quote") << "`a`b" << QStringList{};
+    }
+    void readsTheNamesOfATable() {
+        QFETCH(QString, written);
+        QFETCH(QStringList, parts);
+        QCOMPARE(transfer::writtenNameParts(written), parts);
     }
 
     void startsKeysAfterTheGreatestValue_data() {
