@@ -39,16 +39,19 @@ void appendValueLiteral(QString& text, QStringView field, const ImportColumn& co
     text += QLatin1Char('\'');
     qsizetype start = 0;
     for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        const bool escaped = c == QLatin1Char('\\') && doubleBackslashes;
-        const bool lineBreak = c == QLatin1Char('~') && plain;
-        if (c == QLatin1Char('\'') || lineBreak || escaped) {
-            text += value.sliced(start, i - start);
-            text += lineBreak ? QStringView(kCrLf)
-                    : escaped ? QStringView(u"\\\\")
-                              : QStringView(u"''");
-            start = i + 1;
+        const char16_t c = value[i].unicode();
+        // Most characters are none of these: they are passed over at once.
+        if (c != u'\'' && c != u'~' && c != u'\\') {
+            continue;
         }
+        if ((c == u'~' && !plain) || (c == u'\\' && !doubleBackslashes)) {
+            continue;
+        }
+        text += value.sliced(start, i - start);
+        text += c == u'~'    ? QStringView(kCrLf)
+                : c == u'\\' ? QStringView(u"\\\\")
+                             : QStringView(u"''");
+        start = i + 1;
     }
     text += value.sliced(start);
     text += QLatin1Char('\'');
@@ -67,12 +70,11 @@ void appendJsonText(QString& json, QStringView field, FieldFormat format) {
     qsizetype start = 0;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const char16_t c = value[i].unicode();
-        const bool lineBreak = c == u'~' && plain;
-        if (c != u'"' && c != u'\\' && !lineBreak && c >= 0x20) {
+        if ((c != u'"' && c != u'\\' && c != u'~' && c >= 0x20) || (c == u'~' && !plain)) {
             continue;
         }
         json += value.sliced(start, i - start);
-        if (lineBreak) {
+        if (c == u'~') {
             json += QStringLiteral("\\r\\n");
         } else if (c == u'"' || c == u'\\') {
             json += QLatin1Char('\\');
