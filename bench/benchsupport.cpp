@@ -116,21 +116,32 @@ QString PostgresDatabase::connectionString() const {
         .arg(host_, port_, name_, user_, password_);
 }
 
-bool PostgresDatabase::psql(const QString& database, const QString& sql) {
+std::optional<QString> PostgresDatabase::run(const QString& sql) const {
+    QString output;
+    if (!psql(name_, sql, &output)) {
+        return std::nullopt;
+    }
+    return output;
+}
+
+bool PostgresDatabase::psql(const QString& database, const QString& sql, QString* output) const {
     QProcess psql;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PGPASSWORD"), password_);
     psql.setProcessEnvironment(environment);
     psql.start(QStringLiteral("psql"),
                {QStringLiteral("-h"), host_, QStringLiteral("-p"), port_, QStringLiteral("-U"),
-                user_, QStringLiteral("-d"), database, QStringLiteral("-q"), QStringLiteral("-v"),
-                QStringLiteral("ON_ERROR_STOP=1")});
+                user_, QStringLiteral("-d"), database, QStringLiteral("-q"), QStringLiteral("-A"),
+                QStringLiteral("-t"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1")});
     if (!psql.waitForStarted()) {
         return false;
     }
     psql.write(sql.toUtf8());
     psql.closeWriteChannel();
     psql.waitForFinished(-1);
+    if (output != nullptr) {
+        *output = QString::fromUtf8(psql.readAllStandardOutput());
+    }
     return psql.exitStatus() == QProcess::NormalExit && psql.exitCode() == 0;
 }
 

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace tabrix::bench {
 
 // The table T of `rows` rows in a temporary SQLite file, with what both sides of a fetch
@@ -37,9 +39,12 @@ public:
     // "" when it is there; otherwise why not.
     QString failure() const { return failure_; }
     QString connectionString() const;
+    // Runs SQL, or psql's own commands, in the database; psql's output, its rows unaligned
+    // and without headings, or nothing when it failed.
+    std::optional<QString> run(const QString& sql) const;
 
 private:
-    bool psql(const QString& database, const QString& sql);
+    bool psql(const QString& database, const QString& sql, QString* output = nullptr) const;
 
     QString host_, port_, user_, password_, name_, failure_;
 };

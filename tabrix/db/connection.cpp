@@ -314,6 +314,16 @@ Result Connection::execute(const QString& sql, const FetchOptions& options) cons
     return noted(std::move(result));
 }
 
+Result Connection::executeWithoutRows(const QString& sql) const {
+    Statement statement(*this);
+    if (!statement.execute(sql)) {
+        Result failed;
+        failed.error = statement.error();
+        return noted(std::move(failed));
+    }
+    return noted(collect(statement, {}));
+}
+
 bool Connection::prepareWithServerDates(Statement& statement, const QString& sql) const {
     if (family_ != DriverFamily::Postgres) {
         return false;

@@ -49,6 +49,9 @@ public:
     QString completedConnectionString() const { return completed_; }
 
     Result execute(const QString& sql, const FetchOptions& options = {}) const;
+    // Runs a statement that returns no rows (an INSERT), with nothing done beforehand to read
+    // rows: its count of rows changed, or its error.
+    Result executeWithoutRows(const QString& sql) const;
     // Runs a statement with "?" markers, each given the value of the same place in the list.
     Result executeWithParameters(const QString& sql, const QVariantList& parameters) const;
     // The driver's standard catalogue of tables and views (SQLTables): TABLE_CAT,

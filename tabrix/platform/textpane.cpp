@@ -111,6 +111,21 @@ QString TextPane::text() const {
     return QString::fromUtf8(data, bytes);
 }
 
+QString TextPane::endText(qsizetype characters) const {
+    if (line_ != nullptr) {
+        return line_->text().right(characters);
+    }
+    const long bytes = send(editor_, Sci::SCI_GETLENGTH);
+    const auto* data =
+        static_cast<const char*>(editor_->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+    // A character takes at most four bytes; the piece starts where a character does.
+    qsizetype start = qMax<qsizetype>(0, bytes - 4 * characters);
+    while (start < bytes && (static_cast<unsigned char>(data[start]) & 0xC0) == 0x80) {
+        ++start;
+    }
+    return QString::fromUtf8(data + start, bytes - start).right(characters);
+}
+
 void TextPane::setText(const QString& text) {
     if (line_ != nullptr) {
         line_->setText(text);

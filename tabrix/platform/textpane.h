@@ -23,6 +23,8 @@ public:
     QWidget* widget() const;
 
     QString text() const;
+    // The last characters of the text, at most that many, read without the rest of it.
+    QString endText(qsizetype characters) const;
     // Replaces the whole text; not undoable, as a new document is not.
     void setText(const QString& text);
     qsizetype length() const;

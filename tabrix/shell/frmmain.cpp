@@ -318,6 +318,7 @@ void frmMain::wireDataTransfer() {
     connect(ui_->cdDtProcess, &QPushButton::clicked, dataTransfer_.get(),
             &DataTransfer::cdDtProcess_Click);
     connect(ui_->cdDtStop, &QPushButton::clicked, worker_.get(), &StatementWorker::stop);
+    connect(ui_->chCsv, &QCheckBox::toggled, dataTransfer_.get(), &DataTransfer::chCsv_Click);
 }
 
 void frmMain::Form_Load() {
