@@ -122,27 +122,6 @@ QString joinedLiteral(QStringView text, Dbms dbms) {
            QLatin1String(syntax.closeConcat);
 }
 
-// A text as the DBMS reads it back with every character: quotes doubled, backslashes doubled
-// where the DBMS reads them as escapes, and line breaks and NULs, which the output pane would
-// change, written as escapes or character codes.
-QString textLiteral(QStringView text, Dbms dbms, db::Backslash backslash) {
-    const bool escapes = dbms == Dbms::MySql && backslash == db::Backslash::Escape;
-    const bool unsafe = std::any_of(text.begin(), text.end(), isPaneUnsafe);
-    if (!unsafe) {
-        QString literal = QStringLiteral("'");
-        appendQuotedChars(literal, text, escapes);
-        return literal + QLatin1Char('\'');
-    }
-    if (escapes) {
-        return escapedLiteral(text, QStringLiteral("'"));
-    }
-    if (dbms == Dbms::Postgres) {
-        // PostgreSQL's text holds no NUL, so its values never have one.
-        return escapedLiteral(text, QStringLiteral("E'"));
-    }
-    return joinedLiteral(text, dbms);
-}
-
 // A number as SQL writes one, such as the exact digits of a decimal.
 bool isNumberText(const QString& text) {
     static const QRegularExpression kNumber(
@@ -258,12 +237,30 @@ BuiltText numberLiteral(const QVariant& value, Dbms dbms, bool* lostToNull,
     }
     if (!isNumberValue(value)) {
         // SQLite keeps text in a number column as well: it stays text, never code.
-        return {textLiteral(value.toString(), dbms, backslash), std::nullopt};
+        return {TextLiteral(value.toString(), dbms, backslash), std::nullopt};
     }
     return {db::valueText(value), std::nullopt};
 }
 
 }  // namespace
+
+QString TextLiteral(QStringView text, db::Dbms dbms, db::Backslash backslash) {
+    const bool escapes = dbms == db::Dbms::MySql && backslash == db::Backslash::Escape;
+    const bool unsafe = std::any_of(text.begin(), text.end(), isPaneUnsafe);
+    if (!unsafe) {
+        QString literal = QStringLiteral("'");
+        appendQuotedChars(literal, text, escapes);
+        return literal + QLatin1Char('\'');
+    }
+    if (escapes) {
+        return escapedLiteral(text, QStringLiteral("'"));
+    }
+    if (dbms == db::Dbms::Postgres) {
+        // PostgreSQL's text holds no NUL, so its values never have one.
+        return escapedLiteral(text, QStringLiteral("E'"));
+    }
+    return joinedLiteral(text, dbms);
+}
 
 LiteralClass literalClassOf(int adoType) {
     using namespace db::AdoType;
@@ -344,7 +341,7 @@ BuiltText FormatSqlValue(const QVariant& value, int fieldType, Dbms dbms, bool* 
         case LiteralClass::Text:
             break;
     }
-    return {textLiteral(db::valueText(value), dbms, backslash), std::nullopt};
+    return {TextLiteral(db::valueText(value), dbms, backslash), std::nullopt};
 }
 
 }  // namespace tabrix::templates

@@ -18,6 +18,10 @@ LiteralClass literalClassOf(int adoType);
 // at either end; the caller's text keeps them. The import's quoting; INSERT statements keep
 // every character of a text.
 QString QuoteSqlText(QString& text);
+// A text as the DBMS reads it back with every character: quotes doubled, backslashes doubled
+// where the DBMS reads them as escapes, and line breaks and NULs, which the output pane would
+// change, written as escapes or character codes.
+QString TextLiteral(QStringView text, db::Dbms dbms, db::Backslash backslash);
 // A date as the DBMS reads it: "#Mar/05/2024#" for Access and "'05/Mar/2024'" for SQL
 // Server, with English month names, and "'2024-03-05'" for any other DBMS; a time of day
 // follows the date (" 10:11:12", with milliseconds when it has them). Written with a time

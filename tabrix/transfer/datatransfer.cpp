@@ -243,8 +243,8 @@ void DataTransfer::cdDtProcess_Click() {
     // Names are quoted as the connection just opened wants them, and values as the session
     // now reads them.
     state_.followSqlMode();
-    plan.columns =
-        importColumns(names, browser_.identifierStyle(), state_.dialect.backslash, plan.format);
+    plan.columns = importColumns(names, browser_.identifierStyle(), state_.dialect.backslash,
+                                 plan.format, browser_.dbms());
     plan.table = browser_.tableSql(table);
     // Painting between groups lets queued calls run, and any command may open a new
     // connection, closing this one: the run keeps its connection to itself.

@@ -25,13 +25,22 @@ QStringView trimmedField(QStringView value) {
     return value;
 }
 
+bool isLineBreakOrNul(QChar ch) {
+    return ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch == QChar(0);
+}
+
 // The literal of a field: single quotes doubled, all between single quotes; a backslash
 // doubled where it would start an escape. A plain field loses the blanks at its ends and
-// has "~" for a line break; a CSV field is taken as it stands, NULL where it is null.
+// has "~" for a line break; a CSV field is taken as it stands, NULL where it is null, its line
+// breaks written so that the statement keeps them on its way through the output pane.
 void appendValueLiteral(QString& text, QStringView field, const ImportColumn& column) {
     const bool plain = column.format == FieldFormat::Plain;
     if (!plain && field.isNull()) {
         text += QStringLiteral("NULL");
+        return;
+    }
+    if (!plain && std::any_of(field.begin(), field.end(), isLineBreakOrNul)) {
+        text += templates::TextLiteral(field, column.dbms, column.backslash);
         return;
     }
     const bool doubleBackslashes = column.backslash == db::Backslash::Escape;
@@ -96,13 +105,14 @@ QString nameToMatch(const QString& chosen, const ImportColumn& column) {
 }  // namespace
 
 ImportColumns importColumns(const QStringList& names, const browser::IdentifierStyle& style,
-                            db::Backslash backslash, FieldFormat format) {
+                            db::Backslash backslash, FieldFormat format, db::Dbms dbms) {
     ImportColumns columns;
     columns.reserve(names.size());
     for (const QString& name : names) {
         ImportColumn column;
         column.backslash = backslash;
         column.format = format;
+        column.dbms = dbms;
         column.field = columns.size();
         if (name == kSkipName) {
             column.role = ImportColumn::Role::Skipped;

@@ -31,6 +31,8 @@ struct ImportColumn {
     // How the database reads a backslash in the quoted value.
     db::Backslash backslash = db::Backslash::Plain;
     FieldFormat format = FieldFormat::Plain;
+    // Whose syntax writes a CSV value's line breaks, which the output pane would change.
+    db::Dbms dbms = db::Dbms::Other;
     // Where its field stands in a line: the column's own place in the list, unless a first
     // line of names placed it elsewhere; -1 when no field of the file goes to it.
     qsizetype field = -1;
@@ -42,7 +44,8 @@ using ImportColumns = QList<ImportColumn>;
 // not read.
 ImportColumns importColumns(const QStringList& names, const browser::IdentifierStyle& style,
                             db::Backslash backslash = db::Backslash::Plain,
-                            FieldFormat format = FieldFormat::Plain);
+                            FieldFormat format = FieldFormat::Plain,
+                            db::Dbms dbms = db::Dbms::Other);
 bool hasKeyColumn(const ImportColumns& columns);
 
 // How the chosen columns met a first line of names.

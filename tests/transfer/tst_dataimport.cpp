@@ -493,6 +493,19 @@ private slots:
                  qPrintable(status()));
     }
 
+    // The output pane makes CR LF of every line break it holds: the statements Build Sql writes
+    // there keep a CSV value's lone LF and CR when the pane runs them.
+    void keepsLineBreaksThroughThePane() {
+        process(QStringLiteral("Persons"), {"Code", "Name"},
+                fileOf("1,\"a\nb\"\r\n2,\"c\rd\"\r\n3,\"e\r\nf\"\r\n"), true, false,
+                {true, false, false});
+        QCOMPARE(messages(), QStringList{"Process Complete! Total Lines: 6 Error: 0"});
+        ui().cdExecQry->click();
+        QCOMPARE(query(QStringLiteral("SELECT Code, hex(Name) FROM Persons WHERE Code < 16"
+                                      " ORDER BY Code;")),
+                 QStringLiteral("1|610A62\n2|630D64\n3|650D0A66"));
+    }
+
     // Lines of other field counts are written as far as they go, and the status names them;
     // or they are refused, each with its counts.
     void reportsLinesOfOtherFieldCounts_data() {

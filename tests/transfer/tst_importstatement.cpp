@@ -229,8 +229,13 @@ private slots:
                                                 << "[\" a~b \",\" \"]";
         QTest::newRow("quotes, commas and a line break")
             << QStringList{"A", "B"} << "\"O'Brien, Pat\",\"say \"\"hi\"\"\r\nbye\\\""
-            << "INSERT into T (A,B) VALUES ('O''Brien, Pat','say \"hi\"\r\nbye\\');\r\n"
+            << "INSERT into T (A,B) VALUES ('O''Brien, Pat','say \"hi\"' || char(13,10) || "
+               "'bye\\');\r\n"
             << "[\"O'Brien, Pat\",\"say \\\"hi\\\"\\u000d\\u000abye\\\\\"]";
+        QTest::newRow("a lone line feed")
+            << QStringList{"A"} << "\"a\nb\""
+            << "INSERT into T (A) VALUES ('a' || char(10) || 'b');\r\n"
+            << "[\"a\\u000ab\"]";
         QTest::newRow("key, skipped and short line")
             << QStringList{"Code_pkid", "Name", "**", "City", "Zip"} << "A1,\"Lee, Ann\",x,"
             << "INSERT into T (Code,Name,City) VALUES (17,'Lee, Ann',NULL);\r\n"
@@ -242,7 +247,7 @@ private slots:
         QFETCH(QString, statement);
         QFETCH(QString, json);
         const ImportColumns columns = transfer::importColumns(
-            names, kPlainStyle, db::Backslash::Plain, transfer::FieldFormat::Csv);
+            names, kPlainStyle, db::Backslash::Plain, transfer::FieldFormat::Csv, db::Dbms::Sqlite);
         transfer::Record record;
         record.text = line;
         transfer::readFields(record, transfer::FieldFormat::Csv);
