@@ -65,11 +65,24 @@ CodeEditor::CodeEditor(QWidget* parent)
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
     SendScintilla(SCI_MARKERDEFINE, static_cast<unsigned long>(kSeparatorMarker),
                   static_cast<long>(SC_MARK_BACKGROUND));
+    constexpr long kErrorFillAlpha = 40;
+    constexpr long kErrorOutlineAlpha = 220;
+    const auto errorIndicator = static_cast<unsigned long>(kErrorIndicator);
+    SendScintilla(SCI_INDICSETSTYLE, errorIndicator, static_cast<long>(INDIC_STRAIGHTBOX));
+    SendScintilla(SCI_INDICSETALPHA, errorIndicator, kErrorFillAlpha);
+    SendScintilla(SCI_INDICSETOUTLINEALPHA, errorIndicator, kErrorOutlineAlpha);
+    SendScintilla(SCI_INDICSETUNDER, errorIndicator, 1L);
     muteTextNotifications();
     // Scintilla sets the pointer as the mouse moves over margin or text; until then, the text's.
     viewport()->setCursor(Qt::IBeamCursor);
     applyLook();
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CodeEditor::markSeparatorLines);
+    // Every edit that can be undone leaves the save point; the others TextPane tells of.
+    connect(this, &QsciScintilla::modificationChanged, this, [this](bool modified) {
+        if (modified) {
+            emit textChangedSinceKept();
+        }
+    });
     findBar_->installEventFilter(this);
 }
 
@@ -182,6 +195,7 @@ void CodeEditor::applyLook() {
     setUnmatchedBraceForegroundColor(colors_.badBrace);
     SendScintilla(SCI_MARKERSETBACK, static_cast<unsigned long>(kSeparatorMarker),
                   colors_.separatorBand);
+    SendScintilla(SCI_INDICSETFORE, static_cast<unsigned long>(kErrorIndicator), colors_.badBrace);
     lineNumberDigits_ = 0;
     fitToText();
 }
@@ -232,6 +246,14 @@ void CodeEditor::markSeparatorLines() {
 bool CodeEditor::isMarkedSeparator(int line) const {
     return (SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(line)) &
             (1L << kSeparatorMarker)) != 0;
+}
+
+void CodeEditor::markTextKept() {
+    setModified(false);
+}
+
+void CodeEditor::noteProgramWrite() {
+    emit textChangedSinceKept();
 }
 
 void CodeEditor::openFindBar(bool withReplace) {

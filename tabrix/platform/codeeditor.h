@@ -27,6 +27,8 @@ class CodeEditor : public QsciScintilla {
 
 public:
     static constexpr long kHighlightLimit = 4'000'000;
+    // The indicator that marks where something went wrong (TextPane::markError).
+    static constexpr int kErrorIndicator = 9;
 
     explicit CodeEditor(QWidget* parent = nullptr);
     ~CodeEditor() override;
@@ -47,6 +49,16 @@ public:
     const EditorColors& colors() const { return colors_; }
     // Whether the line is marked as a "**" separator line.
     bool isMarkedSeparator(int line) const;
+
+    // The text as it is now counts as kept (written somewhere): textChanged() tells of the
+    // next change.
+    void markTextKept();
+    // TextPane tells of what the program writes without an undo step.
+    void noteProgramWrite();
+
+signals:
+    // The text changed since it was last marked as kept, by typing, undo or the program.
+    void textChangedSinceKept();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

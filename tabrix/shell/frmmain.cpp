@@ -348,12 +348,16 @@ bool frmMain::openDBConnection() {
     return connection_->openDBConnection();
 }
 
-void frmMain::ChangeFormColor() {
-    formColor_->ChangeFormColor();
+void frmMain::ChangeFormColor(int times) {
+    formColor_->ChangeFormColor(times);
 }
 
 void frmMain::ShowStatus(const QString& sMsg, bool bSkipMessage) {
     status_->ShowStatus(sMsg, bSkipMessage);
+}
+
+void frmMain::ShowRunSummary(const QString& summary) {
+    status_->ShowRunSummary(summary);
 }
 
 void frmMain::ShowProgress(const QString& sMsg) {
@@ -412,6 +416,7 @@ void frmMain::clearStatusOnCommands() {
         connect(button, &QPushButton::clicked, this, [this] {
             ShowStatus(QString());
             ShowProgress(QString());
+            ShowRunSummary(QString());
         });
     }
 }
@@ -478,6 +483,10 @@ void frmMain::mnuExit_Click() {
 
 QString frmMain::stoppedStatus() const {
     return shell::stoppedStatus(worker_->elapsedMsecs());
+}
+
+QString frmMain::lastWorkTime() const {
+    return elapsedText(worker_->elapsedMsecs());
 }
 
 db::Result frmMain::runStatement(const db::Connection& connection, const QString& sql,

@@ -62,8 +62,9 @@ public:
     void Form_Load();
 
     bool openDBConnection() override;
-    void ChangeFormColor() override;
+    void ChangeFormColor(int times = 1) override;
     void ShowStatus(const QString& sMsg, bool bSkipMessage = false) override;
+    void ShowRunSummary(const QString& summary) override;
     void ShowProgress(const QString& sMsg) override;
     QString statusMessage() const override;
     platform::Prompts& prompts() override { return prompts_; }
@@ -72,6 +73,7 @@ public:
     db::Result runStatement(const db::Connection& connection, const QString& sql,
                             db::FetchOptions options = {}) override;
     QString stoppedStatus() const override;
+    QString lastWorkTime() const override;
 
     window::WindowState& state() { return state_; }
     Ui::frmMain& ui() { return *ui_; }

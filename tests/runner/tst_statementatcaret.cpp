@@ -84,13 +84,14 @@ private slots:
         QCOMPARE(logged(), QStringLiteral("2"));
     }
 
-    void stopsAtAFailureWithTheCaretAtItsSeparator() {
+    void stopsAtAFailureWithTheCaretAtItsCause() {
         platform::TextPane pane(harness_->ui().txOut);
         pane.setText(insertLog(1) + QStringLiteral("**select * from Missing**") + insertLog(2));
         pane.setSelStart(30);
         pressControlEnter();
         QCOMPARE(status(), QStringLiteral("0 Statements Successful select * from Missing"));
-        QCOMPARE(pane.selStart(), 50);
+        QCOMPARE(pane.selStart(), 42);
+        QCOMPARE(pane.errorMark(), std::make_pair(qsizetype{28}, qsizetype{21}));
         QCOMPARE(harness_->prompts.callsOf(Kind::Message).size(), 1);
         QCOMPARE(logged(), QString());
     }
