@@ -95,6 +95,13 @@ qsizetype errorPlace(const QString& message, QStringView statement) {
         const qsizetype at = position.captured(1).toLongLong() - 1;
         return at >= 0 && at <= statement.size() ? at : -1;
     }
+    if (message.contains(QLatin1String("at end of input"))) {
+        qsizetype end = statement.size();
+        while (end > 0 && statement.at(end - 1).isSpace()) {
+            --end;
+        }
+        return end;
+    }
     const qsizetype mysql = mysqlPlace(message, statement);
     if (mysql >= 0) {
         return mysql;

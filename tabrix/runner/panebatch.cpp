@@ -7,18 +7,19 @@
 
 namespace tabrix::runner {
 
-bool takesOneStatementACall(db::Dbms dbms) {
-    return dbms == db::Dbms::Sqlite || dbms == db::Dbms::MySql || dbms == db::Dbms::Access;
+bool runsStatementByStatement(db::Dbms dbms) {
+    return dbms == db::Dbms::Sqlite || dbms == db::Dbms::Postgres || dbms == db::Dbms::MySql ||
+           dbms == db::Dbms::Access;
 }
 
-QList<BatchStep> batchSteps(const QList<RunPiece>& pieces, bool oneStatementACall) {
+QList<BatchStep> batchSteps(const QList<RunPiece>& pieces, bool statementByStatement) {
     QList<BatchStep> steps;
     for (qsizetype index = 0; index < pieces.size(); ++index) {
         const RunPiece& piece = pieces.at(index);
         if (piece.blank) {
             continue;
         }
-        if (!oneStatementACall || piece.statements.size() < 2) {
+        if (!statementByStatement || piece.statements.size() < 2) {
             // As written, so that a piece of one statement runs exactly as the user wrote it.
             steps << BatchStep{piece.statement, index, piece.start, true};
             continue;

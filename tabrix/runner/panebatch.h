@@ -27,14 +27,16 @@ struct BatchStep {
     bool endsPiece = true;
 };
 
-// Whether the DBMS refuses several statements in one call, so that a piece holding several
-// ";"-terminated statements runs statement by statement: SQLite's driver says "only one SQL
-// statement allowed", MariaDB's refuses them unless told otherwise at connect, mdbtools reads
-// only the first. PostgreSQL and SQL Server take them in one call.
-bool takesOneStatementACall(db::Dbms dbms);
+// Whether the ";"-terminated statements of a piece run one at a time, each on its own, as the
+// DBMS's own command-line client runs a script: SQLite's driver refuses several in one call
+// ("only one SQL statement allowed"), MariaDB's too unless told otherwise at connect, mdbtools
+// reads only the first, and PostgreSQL would run them as one transaction, giving the rows of
+// one statement without telling which. SQL Server reads a piece as a batch of its own, and
+// another DBMS's text is not known well enough to split it.
+bool runsStatementByStatement(db::Dbms dbms);
 
 // The calls that run the pieces, blank pieces left out, in order.
-QList<BatchStep> batchSteps(const QList<RunPiece>& pieces, bool oneStatementACall);
+QList<BatchStep> batchSteps(const QList<RunPiece>& pieces, bool statementByStatement);
 
 // What a run of steps left: how far it came, the rows it showed last and why it stopped.
 struct BatchOutcome {

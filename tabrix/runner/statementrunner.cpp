@@ -123,7 +123,7 @@ bool StatementRunner::runPieces(platform::TextPane& pane, const QList<RunPiece>&
     pane.clearErrorMark();
     lastNotice_.clear();
     caret = pieces.isEmpty() ? 0 : pieces.last().caret;
-    const QList<BatchStep> steps = batchSteps(pieces, takesOneStatementACall(sqlReading().dbms));
+    const QList<BatchStep> steps = batchSteps(pieces, runsStatementByStatement(sqlReading().dbms));
     if (steps.isEmpty()) {
         services_.ShowStatus(successStatus(0));
         return true;
