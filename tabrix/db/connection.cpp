@@ -172,11 +172,11 @@ void Connection::close() {
     handle_.reset();
 }
 
-QString Connection::infoText(SQLUSMALLINT infoType) const {
+QString Connection::infoText(SQLUSMALLINT infoType, qsizetype capacity) const {
     if (!connected_) {
         return {};
     }
-    QByteArray value(1024, '\0');
+    QByteArray value(capacity, '\0');
     SQLSMALLINT length = 0;
     if (!SQL_SUCCEEDED(SQLGetInfo(handle_.get(), infoType, value.data(),
                                   static_cast<SQLSMALLINT>(value.size()), &length))) {
@@ -191,6 +191,12 @@ QString Connection::dbmsName() const {
 
 QString Connection::driverName() const {
     return infoText(SQL_DRIVER_NAME);
+}
+
+QString Connection::keywords() const {
+    // Long lists: MariaDB's driver names over a thousand characters of them.
+    constexpr qsizetype kCapacity = 16 << 10;
+    return infoText(SQL_KEYWORDS, kCapacity);
 }
 
 QString Connection::identifierQuote() const {
@@ -319,14 +325,16 @@ Result Connection::executeWithParameters(const QString& sql, const QVariantList&
     return noted(collect(statement, {}));
 }
 
-Result Connection::tables(const FetchOptions& options) const {
+Result Connection::catalogue(bool columns, const FetchOptions& options) const {
     Statement statement(*this);
     Canceller* canceller = options.canceller.get();
     if (canceller != nullptr) {
         canceller->attach(statement.handle());
     }
     const bool stoppedBefore = canceller != nullptr && canceller->isCancelled();
-    const bool listed = !stoppedBefore && statement.catalogTables(currentCatalog());
+    const QString catalog = stoppedBefore ? QString() : currentCatalog();
+    const bool listed = !stoppedBefore && (columns ? statement.catalogColumns(catalog)
+                                                   : statement.catalogTables(catalog));
     if (canceller != nullptr) {
         canceller->detach();
     }
@@ -341,6 +349,15 @@ Result Connection::tables(const FetchOptions& options) const {
         stopped.error = stoppedError();
         return stopped;
     }
+    return result;
+}
+
+Result Connection::columns(const FetchOptions& options) const {
+    return catalogue(true, options);
+}
+
+Result Connection::tables(const FetchOptions& options) const {
+    Result result = catalogue(false, options);
     // The SQLite driver lists no table, and says nothing, when it cannot read the catalogue
     // of a damaged file: reading it plainly tells why.
     if (result.ok() && family_ == DriverFamily::Sqlite && result.rows &&

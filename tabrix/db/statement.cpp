@@ -72,6 +72,18 @@ bool Statement::catalogTables(const QString& catalog) {
                            0));
 }
 
+bool Statement::catalogColumns(const QString& catalog) {
+    if (!handle_) {
+        return false;
+    }
+    QByteArray name = detail::toSqlText(catalog);
+    QByteArray every = detail::toSqlText(QStringLiteral("%"));
+    return check(SQLColumns(handle_.get(), catalog.isEmpty() ? nullptr : detail::sqlChars(name),
+                            static_cast<SQLSMALLINT>(name.size()), nullptr, 0,
+                            detail::sqlChars(every), static_cast<SQLSMALLINT>(every.size()),
+                            detail::sqlChars(every), static_cast<SQLSMALLINT>(every.size())));
+}
+
 bool Statement::hasColumns() {
     SQLSMALLINT count = 0;
     return check(SQLNumResultCols(handle_.get(), &count)) && count > 0;

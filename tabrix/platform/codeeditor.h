@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/codelexers.h"
+#include "platform/completionlist.h"
 #include "platform/editorcolors.h"
 
 namespace tabrix::platform {
@@ -56,12 +57,25 @@ public:
     // TextPane tells of what the program writes without an undo step.
     void noteProgramWrite();
 
+    // Completion: Ctrl+Space offers what the source gives at the caret, and so does typing a
+    // second character of a word or a "." while completing as one types is on (the user's
+    // setting, on unless turned off in the pane's context menu). The chosen name replaces the
+    // word typed.
+    static constexpr int kCompletionThreshold = 2;
+    void setCompletionSource(CompletionSource source);
+    bool completesWhileTyping() const { return completesWhileTyping_; }
+    void setCompletesWhileTyping(bool on);
+    // Offers the completions at the caret; false when there are none.
+    bool showCompletions();
+    bool isCompletionShown() const;
+
 signals:
     // The text changed since it was last marked as kept, by typing, undo or the program.
     void textChangedSinceKept();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -76,6 +90,8 @@ private:
     void replaceDocument(bool large, bool keepText);
     void configureDocument();
     void openFindBar(bool withReplace);
+    void characterAdded(int character);
+    void completionChosen(const char* selection, int position);
 
     CodeLanguage language_ = CodeLanguage::Plain;
     std::unique_ptr<QsciLexer> lexer_;
@@ -84,6 +100,9 @@ private:
     QFont font_;
     EditorColors colors_;
     int lineNumberDigits_ = 0;
+    CompletionSource completionSource_;
+    CompletionList shownCompletions_;
+    bool completesWhileTyping_ = true;
 };
 
 }  // namespace tabrix::platform

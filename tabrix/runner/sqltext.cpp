@@ -31,9 +31,16 @@ bool hasDollarQuotes(Dbms dbms) {
     return dbms == Dbms::Postgres || dbms == Dbms::Other;
 }
 
-qsizetype endOfLine(QStringView text, qsizetype from) {
+// The end positions below are -1 for what the text leaves open.
+SqlSpan closedAt(SqlSpanKind kind, qsizetype end, QStringView text) {
+    return end < 0 ? SqlSpan{kind, text.size(), false} : SqlSpan{kind, end, true};
+}
+
+// A comment to the end of its line, which a line break closes.
+SqlSpan lineComment(QStringView text, qsizetype from) {
     const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
-    return end < 0 ? text.size() : end;
+    return end < 0 ? SqlSpan{SqlSpanKind::Comment, text.size(), false}
+                   : SqlSpan{SqlSpanKind::Comment, end, true};
 }
 
 qsizetype endOfBlockComment(QStringView text, qsizetype at, bool nested) {
@@ -54,7 +61,7 @@ qsizetype endOfBlockComment(QStringView text, qsizetype at, bool nested) {
             ++pos;
         }
     }
-    return text.size();
+    return -1;
 }
 
 // A quote closes at the next quote character that is not doubled (nor, with escapes, after
@@ -71,10 +78,11 @@ qsizetype endOfQuote(QStringView text, qsizetype open, QChar close, bool backsla
             ++pos;
         }
     }
-    return text.size();
+    return -1;
 }
 
-// "$tag$" or "$$" at `at`: the body runs to the same tag again. `at` when none opens there.
+// "$tag$" or "$$" at `open`: the body runs to the same tag again. `open` when none opens
+// there.
 qsizetype endOfDollarQuote(QStringView text, qsizetype open) {
     if (open > 0 && isSqlWordCharacter(text.at(open - 1))) {
         return open;
@@ -90,7 +98,7 @@ qsizetype endOfDollarQuote(QStringView text, qsizetype open) {
     }
     const QStringView tag = text.mid(open, tagEnd + 1 - open);
     const qsizetype end = text.indexOf(tag, tagEnd + 1);
-    return end < 0 ? text.size() : end + tag.size();
+    return end < 0 ? -1 : end + tag.size();
 }
 
 // A PostgreSQL literal written E'...' (or e'...') reads backslashes as escapes.
@@ -119,39 +127,40 @@ SqlSpan sqlSpanAt(QStringView text, qsizetype pos, const SqlReading& reading) {
         const QChar after = charAt(text, pos + 2);
         if (dbms != Dbms::MySql || after.isNull() || after.isSpace() ||
             after.category() == QChar::Other_Control) {
-            return {SqlSpanKind::Comment, endOfLine(text, pos)};
+            return lineComment(text, pos);
         }
     }
     if (ch == QLatin1Char('#') && dbms == Dbms::MySql) {
-        return {SqlSpanKind::Comment, endOfLine(text, pos)};
+        return lineComment(text, pos);
     }
     if (ch == QLatin1Char('/') && next == QLatin1Char('*')) {
-        return {SqlSpanKind::Comment, endOfBlockComment(text, pos, dbms == Dbms::Postgres)};
+        return closedAt(SqlSpanKind::Comment, endOfBlockComment(text, pos, dbms == Dbms::Postgres),
+                        text);
     }
     const bool mysqlEscapes = dbms == Dbms::MySql && reading.backslash == db::Backslash::Escape;
     if (ch == QLatin1Char('\'')) {
         const bool escapes =
             mysqlEscapes || (dbms == Dbms::Postgres && isEscapeStringPrefix(text, pos));
-        return {SqlSpanKind::Text, endOfQuote(text, pos, ch, escapes)};
+        return closedAt(SqlSpanKind::Text, endOfQuote(text, pos, ch, escapes), text);
     }
     if (ch == QLatin1Char('"')) {
         // MySQL reads a double-quoted text as a literal.
-        return {dbms == Dbms::MySql ? SqlSpanKind::Text : SqlSpanKind::Name,
-                endOfQuote(text, pos, ch, mysqlEscapes)};
+        return closedAt(dbms == Dbms::MySql ? SqlSpanKind::Text : SqlSpanKind::Name,
+                        endOfQuote(text, pos, ch, mysqlEscapes), text);
     }
     if (ch == QLatin1Char('`') && hasBackticks(dbms)) {
-        return {SqlSpanKind::Name, endOfQuote(text, pos, ch, false)};
+        return closedAt(SqlSpanKind::Name, endOfQuote(text, pos, ch, false), text);
     }
     if (ch == QLatin1Char('[') && hasBrackets(dbms)) {
-        return {SqlSpanKind::Name, endOfQuote(text, pos, QLatin1Char(']'), false)};
+        return closedAt(SqlSpanKind::Name, endOfQuote(text, pos, QLatin1Char(']'), false), text);
     }
     if (ch == QLatin1Char('$') && hasDollarQuotes(dbms)) {
         const qsizetype end = endOfDollarQuote(text, pos);
-        if (end > pos) {
-            return {SqlSpanKind::Text, end};
+        if (end != pos) {
+            return closedAt(SqlSpanKind::Text, end, text);
         }
     }
-    return {SqlSpanKind::None, pos};
+    return {SqlSpanKind::None, pos, true};
 }
 
 namespace {

@@ -25,7 +25,8 @@ enum class SqlSpanKind { None, Comment, Text, Name };
 // PostgreSQL dollar-quoted body too) or a quoted name.
 struct SqlSpan {
     SqlSpanKind kind = SqlSpanKind::None;
-    qsizetype end = 0;  // the position after it; the text's length when it is not closed
+    qsizetype end = 0;   // the position after it; the text's length when it is not closed
+    bool closed = true;  // false when the text ends inside it
 };
 
 // What opens at `at`, read as the session reads it: a comment ("--", "/* */", nested on

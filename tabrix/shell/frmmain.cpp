@@ -22,6 +22,7 @@
 #include "runner/gridcopy.h"
 #include "runner/resultview.h"
 #include "runner/schemamaintenance.h"
+#include "runner/sqlcompleter.h"
 #include "runner/statementrunner.h"
 #include "shell/appicon.h"
 #include "shell/autostart.h"
@@ -114,6 +115,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     resultView_ = std::make_unique<runner::ResultView>(state_, *ui_, *this);
     runner_ = std::make_unique<runner::StatementRunner>(state_, *ui_, *this, *resultView_,
                                                         *browser_, *builders_);
+    completer_ = std::make_unique<runner::SqlCompleter>(state_, *ui_->txOut);
     templates_ =
         std::make_unique<templates::CodeTemplates>(state_, *ui_, *this, *resultView_, *browser_);
     editToolbar_ = std::make_unique<EditToolbar>(*this, *ui_);
@@ -234,6 +236,8 @@ void frmMain::wireRunner() {
             &StatementRunner::cdRefreshData_Click);
     connect(ui_->cdHistory, &QPushButton::clicked, runner_.get(),
             &StatementRunner::cdHistory_Click);
+    connect(runner_.get(), &StatementRunner::schemaChanged, completer_.get(),
+            &runner::SqlCompleter::refresh);
     connect(ui_->dg_Main->horizontalHeader(), &QHeaderView::sectionClicked, resultView_.get(),
             &ResultView::dg_Main_HeadClick);
     connect(ui_->dg_Main, &QTableView::doubleClicked, resultView_.get(),

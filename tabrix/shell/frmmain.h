@@ -33,6 +33,7 @@ namespace tabrix::runner {
 class GridCopy;
 class ResultView;
 class SchemaMaintenance;
+class SqlCompleter;
 class StatementRunner;
 }  // namespace tabrix::runner
 namespace tabrix::templates {
@@ -82,6 +83,7 @@ public:
     FormColor& formColor() { return *formColor_; }
     StatusPanels& statusPanels() { return *status_; }
     runner::StatementRunner& statementRunner() { return *runner_; }
+    runner::SqlCompleter& completer() { return *completer_; }
     runner::ResultView& resultView() { return *resultView_; }
     StatementWorker& statementWorker() { return *worker_; }
     TrayControl& tray() { return *tray_; }
@@ -138,6 +140,7 @@ private:
     std::unique_ptr<panetools::ExpressionToolbar> expressionTools_;
     std::unique_ptr<runner::ResultView> resultView_;
     std::unique_ptr<runner::StatementRunner> runner_;
+    std::unique_ptr<runner::SqlCompleter> completer_;
     std::unique_ptr<templates::CodeTemplates> templates_;
     std::unique_ptr<EditToolbar> editToolbar_;
     std::unique_ptr<TrayControl> tray_;
