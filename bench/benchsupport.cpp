@@ -98,8 +98,8 @@ PostgresDatabase::PostgresDatabase(const QString& sql)
       name_(QStringLiteral("tabrix_bench_%1").arg(QCoreApplication::applicationPid())) {
     if (host_.isEmpty() || port_.isEmpty() || user_.isEmpty() || password_.isEmpty()) {
         failure_ = QStringLiteral("no PostgreSQL server named (TABRIX_PG_HOST and the rest)");
-    } else if (!psql(QStringLiteral("postgres"), QStringLiteral("create database ") + name_) ||
-               !psql(name_, sql)) {
+    } else if (!psql(QStringLiteral("postgres"), QStringLiteral("create database ") + name_, {}) ||
+               !psql(name_, sql, {})) {
         failure_ = QStringLiteral("the PostgreSQL server refused the benchmark's database");
     }
 }
@@ -107,7 +107,7 @@ PostgresDatabase::PostgresDatabase(const QString& sql)
 PostgresDatabase::~PostgresDatabase() {
     if (!host_.isEmpty()) {
         psql(QStringLiteral("postgres"),
-             QStringLiteral("drop database if exists %1 with (force)").arg(name_));
+             QStringLiteral("drop database if exists %1 with (force)").arg(name_), {});
     }
 }
 
@@ -116,15 +116,26 @@ QString PostgresDatabase::connectionString() const {
         .arg(host_, port_, name_, user_, password_);
 }
 
-bool PostgresDatabase::psql(const QString& database, const QString& sql) {
+bool PostgresDatabase::psql(const QString& database, const QString& sql, const QString& file) {
     QProcess psql;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PGPASSWORD"), password_);
     psql.setProcessEnvironment(environment);
-    psql.start(QStringLiteral("psql"),
-               {QStringLiteral("-h"), host_, QStringLiteral("-p"), port_, QStringLiteral("-U"),
-                user_, QStringLiteral("-d"), database, QStringLiteral("-q"), QStringLiteral("-v"),
-                QStringLiteral("ON_ERROR_STOP=1")});
+    QStringList arguments{QStringLiteral("-h"),
+                          host_,
+                          QStringLiteral("-p"),
+                          port_,
+                          QStringLiteral("-U"),
+                          user_,
+                          QStringLiteral("-d"),
+                          database,
+                          QStringLiteral("-q"),
+                          QStringLiteral("-v"),
+                          QStringLiteral("ON_ERROR_STOP=1")};
+    if (!file.isEmpty()) {
+        arguments << QStringLiteral("-f") << file;
+    }
+    psql.start(QStringLiteral("psql"), arguments);
     if (!psql.waitForStarted()) {
         return false;
     }

@@ -37,9 +37,13 @@ public:
     // "" when it is there; otherwise why not.
     QString failure() const { return failure_; }
     QString connectionString() const;
+    // Runs SQL in the database with psql; false when it fails.
+    bool run(const QString& sql) { return psql(name_, sql, {}); }
+    // Runs a file of statements with "psql -f", each statement on its own as psql does.
+    bool runFile(const QString& path) { return psql(name_, {}, path); }
 
 private:
-    bool psql(const QString& database, const QString& sql);
+    bool psql(const QString& database, const QString& sql, const QString& file);
 
     QString host_, port_, user_, password_, name_, failure_;
 };

@@ -5,6 +5,7 @@
 #include "db/connectfailure.h"
 #include "db/connectionstring.h"
 #include "db/dsnregistrar.h"
+#include "db/querytext.h"
 #include "db/servertext.h"
 #include "db/statement.h"
 
@@ -293,7 +294,9 @@ Result Connection::execute(const QString& sql, const FetchOptions& options) cons
 }
 
 bool Connection::prepareWithServerDates(Statement& statement, const QString& sql) const {
-    if (family_ != DriverFamily::Postgres) {
+    // Only a query can be rewritten: anything else runs as written, without asking the
+    // server to describe it first.
+    if (family_ != DriverFamily::Postgres || !isQuery(sql)) {
         return false;
     }
     Statement query(*this);

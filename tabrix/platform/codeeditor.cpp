@@ -24,6 +24,7 @@ constexpr int kTextLeftPadding = 4;
 // The text around the caret that completion reads, in bytes each way.
 constexpr long kCompletionWindow = 16 << 10;
 constexpr long kCompletionRows = 12;
+constexpr qsizetype kMostCompletions = 500;
 const QString kCompletionSetting = QStringLiteral("Editor/CompleteWhileTyping");
 
 int digitsOf(long number) {
@@ -271,6 +272,8 @@ void CodeEditor::noteProgramWrite() {
 void CodeEditor::setCompletionSource(CompletionSource source) {
     if (!completionSource_) {
         connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &CodeEditor::characterAdded);
+        connect(this, &QsciScintillaBase::SCN_AUTOCCHARDELETED, this,
+                [this] { showCompletions(); });
         connect(this, qOverload<const char*, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
                 &CodeEditor::completionChosen);
         completesWhileTyping_ = appSettings().value(kCompletionSetting, true).toBool();
@@ -316,6 +319,11 @@ bool CodeEditor::showCompletions() {
         SendScintilla(SCI_AUTOCCANCEL);
         return false;
     }
+    // A list of thousands takes long to fill; the next character typed narrows it anew.
+    if (completions.shown.size() > kMostCompletions) {
+        completions.shown.resize(kMostCompletions);
+        completions.inserted.resize(kMostCompletions);
+    }
     const auto entered =
         static_cast<unsigned long>(before.right(completions.wordLength).toUtf8().size());
     shownCompletions_ = std::move(completions);
@@ -334,8 +342,14 @@ bool CodeEditor::showCompletions() {
 }
 
 void CodeEditor::characterAdded(int character) {
-    if (!completesWhileTyping_ || isCompletionShown() ||
-        SendScintilla(SCI_GETSELECTIONEMPTY) == 0) {
+    if (isCompletionShown()) {
+        // The list narrows to what begins with the word as it now is.
+        if (isWordByte(static_cast<char>(character))) {
+            showCompletions();
+        }
+        return;
+    }
+    if (!completesWhileTyping_ || SendScintilla(SCI_GETSELECTIONEMPTY) == 0) {
         return;
     }
     if (character == '.') {

@@ -59,8 +59,8 @@ public:
 
     // Completion: Ctrl+Space offers what the source gives at the caret, and so does typing a
     // second character of a word or a "." while completing as one types is on (the user's
-    // setting, on unless turned off in the pane's context menu). The chosen name replaces the
-    // word typed.
+    // setting, on unless turned off in the pane's context menu). The list shows the first 500
+    // and narrows as the word grows or shrinks; the chosen name replaces the word typed.
     static constexpr int kCompletionThreshold = 2;
     void setCompletionSource(CompletionSource source);
     bool completesWhileTyping() const { return completesWhileTyping_; }

@@ -227,15 +227,17 @@ public:
     Offer(QString word, bool quoteOpen, const browser::IdentifierStyle& style)
         : word_(std::move(word)), quoteOpen_(quoteOpen), style_(style) {}
 
+    // A name of the catalogue; one that is already SQL (a qualified one) goes in as it is.
     void name(const QString& name, bool alreadySql = false) {
-        if (!quoteOpen_ || !alreadySql) {
-            add(name, alreadySql   ? name
-                      : quoteOpen_ ? browser::quotedName(name, style_)
-                                   : browser::sqlName(name, style_));
+        if ((quoteOpen_ && alreadySql) || !fits(name)) {
+            return;
         }
+        add(name, alreadySql   ? name
+                  : quoteOpen_ ? browser::quotedName(name, style_)
+                               : browser::sqlName(name, style_));
     }
     void keyword(const QString& keyword) {
-        if (!quoteOpen_) {
+        if (!quoteOpen_ && fits(keyword)) {
             add(keyword, keyword);
         }
     }
@@ -257,9 +259,13 @@ public:
     }
 
 private:
+    // Begins with the word typed, and can stand on a line of the list.
+    bool fits(const QString& shown) const {
+        return shown.startsWith(word_, Qt::CaseInsensitive) && !shown.contains(QLatin1Char('\n')) &&
+               !shown.contains(QLatin1Char('\r'));
+    }
     void add(const QString& shown, const QString& inserted) {
-        if (!shown.startsWith(word_, Qt::CaseInsensitive) || seen_.contains(shown) ||
-            shown.contains(QLatin1Char('\n')) || shown.contains(QLatin1Char('\r'))) {
+        if (seen_.contains(shown)) {
             return;
         }
         seen_.insert(shown);
@@ -338,8 +344,9 @@ std::shared_ptr<const CompletionCatalog> readCompletionCatalog(
                                                completionKeywords(connection.keywords()));
 }
 
-platform::CompletionList completionsAt(const CompletionCatalog* catalog, QStringView before, QStringView after,
-                          const SqlReading& reading, const browser::IdentifierStyle& style) {
+platform::CompletionList completionsAt(const CompletionCatalog* catalog, QStringView before,
+                                       QStringView after, const SqlReading& reading,
+                                       const browser::IdentifierStyle& style) {
     qsizetype openName = -1;
     const qsizetype start = statementStart(before, reading, &openName);
     if (start < 0) {
