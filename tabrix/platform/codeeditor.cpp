@@ -105,6 +105,10 @@ CodeEditor::~CodeEditor() {
 }
 
 void CodeEditor::configureDocument() {
+    // A line is laid out once and kept until it changes: a line of millions of characters (a
+    // long value in an INSERT) takes seconds to lay out, and would again at every key and
+    // every paint.
+    SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_DOCUMENT));
     setUtf8(true);
     setEolMode(EolWindows);
     setTabWidth(kTabColumns);
