@@ -79,6 +79,23 @@ qsizetype pieceAtCaret(const QList<RunPiece>& pieces, qsizetype caret) {
     return index;
 }
 
+RunPiece statementAtCaret(const RunPiece& piece, qsizetype caret) {
+    if (piece.statements.size() < 2) {
+        return piece;
+    }
+    SqlStatementSpan chosen = piece.statements.first();
+    for (const SqlStatementSpan& statement : piece.statements) {
+        if (statement.start <= caret) {
+            chosen = statement;
+        }
+    }
+    RunPiece narrowed = piece;
+    narrowed.start = chosen.start;
+    narrowed.statement = piece.statement.mid(chosen.start - piece.start, chosen.length);
+    narrowed.statements = {chosen};
+    return narrowed;
+}
+
 namespace {
 
 QString beginningOf(const QString& sql) {

@@ -54,6 +54,11 @@ QString runningCaption(const QString& sql, qsizetype index, qsizetype count);
 QString rowsSummary(qsizetype rows, const QString& time);
 QString changedSummary(qint64 rows);
 
+// Of a piece holding several ";" statements, the one the caret (0-based, in the run text)
+// stands in or just after, else the first: a piece of that statement alone, its separator
+// still the piece's. A piece of one statement or none comes back as it is.
+RunPiece statementAtCaret(const RunPiece& piece, qsizetype caret);
+
 // The status after a run: "3 Statements Successful".
 QString successStatus(int succeeded);
 // The status when a statement fails: "2 Statements Successful " and the statement.

@@ -111,9 +111,13 @@ void StatementRunner::cdExecQry_Click() {
 void StatementRunner::runStatementAtCaret() {
     platform::TextPane pane(ui_.txOut);
     const QList<RunPiece> pieces = splitRunText(pane.text(), sqlReading());
-    const qsizetype index = pieceAtCaret(pieces, pane.caretPosition());
+    const qsizetype at = pane.caretPosition();
+    const qsizetype index = pieceAtCaret(pieces, at);
     qsizetype caret = 0;
-    runPieces(pane, index < 0 ? QList<RunPiece>() : pieces.mid(index, 1), 0, caret);
+    runPieces(
+        pane,
+        index < 0 ? QList<RunPiece>() : QList<RunPiece>{statementAtCaret(pieces.at(index), at)}, 0,
+        caret);
 }
 
 bool StatementRunner::runPieces(platform::TextPane& pane, const QList<RunPiece>& pieces,

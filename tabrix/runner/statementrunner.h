@@ -43,7 +43,8 @@ public:
     bool RunDefinitionQuery(const QString& Querystring);
 
     void cdExecQry_Click();
-    // Ctrl+Enter: runs the statement between the separators around the output pane's caret.
+    // Ctrl+Enter: runs the statement between the separators around the output pane's caret;
+    // of several ended by ";" there, the one at the caret.
     void runStatementAtCaret();
     void cdDataview_Click();
     void cdRefreshData_Click();

@@ -84,6 +84,29 @@ private slots:
         QCOMPARE(logged(), QStringLiteral("2"));
     }
 
+    // Of statements ended by ";" between the separators, the one at the caret runs.
+    void runsTheSemicolonStatementAtTheCaret_data() {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("in the first") << 3 << "1";
+        QTest::newRow("right after the second's semicolon") << 56 << "2";
+        QTest::newRow("in the third, on the same line") << 60 << "3";
+        QTest::newRow("after the separator") << 91 << "4";
+    }
+    void runsTheSemicolonStatementAtTheCaret() {
+        QFETCH(int, caret);
+        QFETCH(QString, logged);
+        const QString text = insertLog(1) + QStringLiteral(";\r\n") + insertLog(2) +
+                             QStringLiteral("; ") + insertLog(3) + QStringLiteral("\r\n**\r\n") +
+                             insertLog(4);
+        platform::TextPane pane(harness_->ui().txOut);
+        pane.setText(text);
+        pane.setSelStart(caret);
+        pressControlEnter();
+        QCOMPARE(this->logged(), logged);
+        QCOMPARE(status(), QStringLiteral("1 Statements Successful"));
+    }
+
     void stopsAtAFailureWithTheCaretAtItsCause() {
         platform::TextPane pane(harness_->ui().txOut);
         pane.setText(insertLog(1) + QStringLiteral("**select * from Missing**") + insertLog(2));
