@@ -109,9 +109,7 @@ int main(int argc, char** argv) {
     }
     // The runs' history and journal stay out of the user's own.
     QTemporaryDir folder;
-    qputenv("HOME", QFile::encodeName(folder.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
+    bench::useHomeIn(folder.path());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tabrix"));
     const int statements = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 16000;

@@ -42,6 +42,13 @@ QString runProgram(const QString& program, const QStringList& arguments, const Q
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+void useHomeIn(const QString& folder) {
+    const QDir home(folder);
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+}
+
 QString makeWideRowsDatabase(const QString& folder, int rows) {
     const QString path = QDir(folder).filePath(QStringLiteral("rows%1.db").arg(rows));
     if (QFileInfo::exists(path)) {

@@ -48,6 +48,10 @@ private:
     QString host_, port_, user_, password_, name_, failure_;
 };
 
+// Points HOME and the data and configuration folders into the folder, before the application
+// starts: what a benchmark's windows keep (history, journal, settings) stays out of the user's.
+void useHomeIn(const QString& folder);
+
 // Processor time (user and system) of this process so far, and of its ended children, in
 // seconds: figures that a busy machine disturbs less than the time on the clock.
 double processorSeconds();

@@ -58,29 +58,26 @@ QList<Token> tokensOf(QStringView text, const SqlReading& reading) {
     QList<Token> tokens;
     qsizetype pos = 0;
     while (pos < text.size()) {
-        const QChar ch = text.at(pos);
-        const SqlSpan span = sqlSpanAt(text, pos, reading);
-        if (span.kind == SqlSpanKind::Comment) {
-            pos = span.end;
-        } else if (span.kind == SqlSpanKind::Name) {
-            tokens << Token{Token::Name, unquoted(text.mid(pos, span.end - pos))};
-            pos = span.end;
-        } else if (span.kind == SqlSpanKind::Text) {
-            tokens << Token{Token::Other, QStringLiteral("'")};
-            pos = span.end;
-        } else if (isSqlWordCharacter(ch)) {
-            qsizetype end = pos + 1;
-            while (end < text.size() && isSqlWordCharacter(text.at(end))) {
-                ++end;
-            }
-            tokens << Token{Token::Word, text.mid(pos, end - pos).toString()};
-            pos = end;
-        } else {
-            if (!ch.isSpace()) {
-                tokens << Token{Token::Other, QString(ch)};
-            }
-            ++pos;
+        const SqlToken token = sqlTokenAt(text, pos, reading);
+        const QStringView piece = text.mid(pos, token.end - pos);
+        switch (token.kind) {
+            case SqlTokenKind::Blank:
+            case SqlTokenKind::Comment:
+                break;
+            case SqlTokenKind::Name:
+                tokens << Token{Token::Name, unquoted(piece)};
+                break;
+            case SqlTokenKind::Text:
+                tokens << Token{Token::Other, QStringLiteral("'")};
+                break;
+            case SqlTokenKind::Word:
+                tokens << Token{Token::Word, piece.toString()};
+                break;
+            case SqlTokenKind::Other:
+                tokens << Token{Token::Other, piece.toString()};
+                break;
         }
+        pos = token.end;
     }
     return tokens;
 }

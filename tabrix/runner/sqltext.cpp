@@ -163,6 +163,29 @@ SqlSpan sqlSpanAt(QStringView text, qsizetype pos, const SqlReading& reading) {
     return {SqlSpanKind::None, pos, true};
 }
 
+SqlToken sqlTokenAt(QStringView text, qsizetype pos, const SqlReading& reading) {
+    const SqlSpan span = sqlSpanAt(text, pos, reading);
+    switch (span.kind) {
+        case SqlSpanKind::Comment:
+            return {SqlTokenKind::Comment, span.end, span.closed};
+        case SqlSpanKind::Text:
+            return {SqlTokenKind::Text, span.end, span.closed};
+        case SqlSpanKind::Name:
+            return {SqlTokenKind::Name, span.end, span.closed};
+        case SqlSpanKind::None:
+            break;
+    }
+    const QChar ch = text.at(pos);
+    if (isSqlWordCharacter(ch)) {
+        qsizetype end = pos + 1;
+        while (end < text.size() && isSqlWordCharacter(text.at(end))) {
+            ++end;
+        }
+        return {SqlTokenKind::Word, end};
+    }
+    return {isBlank(ch) ? SqlTokenKind::Blank : SqlTokenKind::Other, pos + 1};
+}
+
 namespace {
 
 // Where a ";" ends a statement, told token by token. Each DBMS has its own rule for the
@@ -361,59 +384,40 @@ QList<SqlStatementSpan> splitStatements(QStringView text, const SqlReading& read
     bool sql = false;  // the statement so far holds more than blanks and comments
     qsizetype pos = 0;
     while (pos < text.size()) {
+        const SqlToken token = sqlTokenAt(text, pos, reading);
         const QChar ch = text.at(pos);
-        const SqlSpan span = sqlSpanAt(text, pos, reading);
-        if (span.kind == SqlSpanKind::Comment) {
-            pos = span.end;
-        } else if (span.kind != SqlSpanKind::None) {
-            end.other(ch);
-            sql = true;
-            pos = span.end;
-        } else if (ch == QLatin1Char(';')) {
-            ++pos;
-            if (end.semicolon()) {
-                if (sql) {
-                    addStatement(statements, text, start, pos);
+        switch (token.kind) {
+            case SqlTokenKind::Blank:
+            case SqlTokenKind::Comment:
+                break;
+            case SqlTokenKind::Word:
+                end.word(text.mid(pos, token.end - pos));
+                sql = true;
+                break;
+            case SqlTokenKind::Other:
+                if (ch == QLatin1Char(';')) {
+                    if (end.semicolon()) {
+                        if (sql) {
+                            addStatement(statements, text, start, token.end);
+                        }
+                        start = token.end;
+                        sql = false;
+                    }
+                    break;
                 }
-                start = pos;
-                sql = false;
-            }
-        } else if (isSqlWordCharacter(ch)) {
-            qsizetype wordEnd = pos + 1;
-            while (wordEnd < text.size() && isSqlWordCharacter(text.at(wordEnd))) {
-                ++wordEnd;
-            }
-            end.word(text.mid(pos, wordEnd - pos));
-            sql = true;
-            pos = wordEnd;
-        } else {
-            if (!isBlank(ch)) {
+                [[fallthrough]];
+            case SqlTokenKind::Text:
+            case SqlTokenKind::Name:
                 end.other(ch);
                 sql = true;
-            }
-            ++pos;
+                break;
         }
+        pos = token.end;
     }
     if (sql) {
         addStatement(statements, text, start, text.size());
     }
     return statements;
-}
-
-bool holdsSql(QStringView text, const SqlReading& reading) {
-    qsizetype pos = 0;
-    while (pos < text.size()) {
-        if (isBlank(text.at(pos))) {
-            ++pos;
-            continue;
-        }
-        const SqlSpan span = sqlSpanAt(text, pos, reading);
-        if (span.kind != SqlSpanKind::Comment) {
-            return true;
-        }
-        pos = span.end;
-    }
-    return false;
 }
 
 }  // namespace tabrix::runner

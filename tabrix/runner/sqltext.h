@@ -39,6 +39,16 @@ SqlSpan sqlSpanAt(QStringView text, qsizetype at, const SqlReading& reading);
 // Letters, digits, "_" and "$": the characters of a name or keyword written bare.
 bool isSqlWordCharacter(QChar ch);
 
+// A piece of statement text: a span as above, a bare word, a blank or another character.
+enum class SqlTokenKind { Blank, Comment, Text, Name, Word, Other };
+struct SqlToken {
+    SqlTokenKind kind = SqlTokenKind::Other;
+    qsizetype end = 0;  // the position after it
+    bool closed = true;
+};
+// The token that begins at `pos`, read as the session reads it.
+SqlToken sqlTokenAt(QStringView text, qsizetype pos, const SqlReading& reading);
+
 // One statement of a text, from its first character that is not blank up to and with the ";"
 // that ends it, or up to its last character that is not blank.
 struct SqlStatementSpan {
@@ -52,8 +62,5 @@ struct SqlStatementSpan {
 // ... END body of a CREATE FUNCTION or PROCEDURE, nor, on MySQL, inside the BEGIN ... END of
 // a CREATE statement. What holds only blanks and comments is no statement and is left out.
 QList<SqlStatementSpan> splitStatements(QStringView text, const SqlReading& reading);
-
-// Whether the text holds anything but blanks and comments.
-bool holdsSql(QStringView text, const SqlReading& reading);
 
 }  // namespace tabrix::runner
