@@ -18,7 +18,7 @@ QString insertLog(int n) {
 
 }  // namespace
 
-// Ctrl+Enter in the output pane runs the statement between the separators around the caret.
+// Ctrl+Enter in the output pane runs the statement around the caret.
 class TestStatementAtCaret : public QObject {
     Q_OBJECT
 
@@ -48,21 +48,30 @@ private slots:
         fixture_.reset();
     }
 
-    // Three statements, each on its lines and closed by a separator line.
+    // Three statements, each on its lines and closed by a separator line; and statements ended
+    // by ";" between the separators, of which the one at the caret runs.
     void runsOnlyTheStatementAtTheCaret_data() {
+        QTest::addColumn<QString>("text");
         QTest::addColumn<int>("caret");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("in the first") << 3 << "1";
-        QTest::newRow("at the end of the second") << 58 << "2";
-        QTest::newRow("right after the second separator") << 62 << "2";
-        QTest::newRow("on the last line") << 70 << "3";
-        QTest::newRow("after the last separator") << 96 << "3";
+        const QString sep = QStringLiteral("\r\n**\r\n");
+        const QString pieces = insertLog(1) + sep + insertLog(2) + sep + insertLog(3) + sep;
+        QTest::newRow("in the first") << pieces << 3 << "1";
+        QTest::newRow("at the end of the second") << pieces << 58 << "2";
+        QTest::newRow("right after the second separator") << pieces << 62 << "2";
+        QTest::newRow("on the last line") << pieces << 70 << "3";
+        QTest::newRow("after the last separator") << pieces << 96 << "3";
+        const QString statements = insertLog(1) + QStringLiteral(";\r\n") + insertLog(2) +
+                                   QStringLiteral("; ") + insertLog(3) + sep + insertLog(4);
+        QTest::newRow("in the first of three ended by semicolons") << statements << 3 << "1";
+        QTest::newRow("right after the second's semicolon") << statements << 56 << "2";
+        QTest::newRow("in the third, on the same line") << statements << 60 << "3";
+        QTest::newRow("after their separator") << statements << 91 << "4";
     }
     void runsOnlyTheStatementAtTheCaret() {
+        QFETCH(QString, text);
         QFETCH(int, caret);
         QFETCH(QString, logged);
-        const QString sep = QStringLiteral("\r\n**\r\n");
-        const QString text = insertLog(1) + sep + insertLog(2) + sep + insertLog(3) + sep;
         platform::TextPane pane(harness_->ui().txOut);
         pane.setText(text);
         pane.setSelStart(caret);
@@ -82,29 +91,6 @@ private slots:
         pane.select(0, pane.length());
         pressControlEnter(Qt::Key_Enter);
         QCOMPARE(logged(), QStringLiteral("2"));
-    }
-
-    // Of statements ended by ";" between the separators, the one at the caret runs.
-    void runsTheSemicolonStatementAtTheCaret_data() {
-        QTest::addColumn<int>("caret");
-        QTest::addColumn<QString>("logged");
-        QTest::newRow("in the first") << 3 << "1";
-        QTest::newRow("right after the second's semicolon") << 56 << "2";
-        QTest::newRow("in the third, on the same line") << 60 << "3";
-        QTest::newRow("after the separator") << 91 << "4";
-    }
-    void runsTheSemicolonStatementAtTheCaret() {
-        QFETCH(int, caret);
-        QFETCH(QString, logged);
-        const QString text = insertLog(1) + QStringLiteral(";\r\n") + insertLog(2) +
-                             QStringLiteral("; ") + insertLog(3) + QStringLiteral("\r\n**\r\n") +
-                             insertLog(4);
-        platform::TextPane pane(harness_->ui().txOut);
-        pane.setText(text);
-        pane.setSelStart(caret);
-        pressControlEnter();
-        QCOMPARE(this->logged(), logged);
-        QCOMPARE(status(), QStringLiteral("1 Statements Successful"));
     }
 
     void stopsAtAFailureWithTheCaretAtItsCause() {
