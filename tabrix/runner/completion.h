@@ -61,7 +61,8 @@ QStringList completionKeywords(const QString& driverKeywords);
 // the tables and the keywords; each beginning with the word typed, in any letter case, and
 // quoted as the DBMS needs. Nothing inside a literal or a comment. Without a catalogue only
 // the keywords are offered.
-platform::CompletionList completionsAt(const CompletionCatalog* catalog, QStringView before, QStringView after,
-                          const SqlReading& reading, const browser::IdentifierStyle& style);
+platform::CompletionList completionsAt(const CompletionCatalog* catalog, QStringView before,
+                                       QStringView after, const SqlReading& reading,
+                                       const browser::IdentifierStyle& style);
 
 }  // namespace tabrix::runner

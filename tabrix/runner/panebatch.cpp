@@ -70,19 +70,22 @@ FailurePlace failurePlace(const RunPiece& piece, const BatchStep& step, const QS
 }
 
 BatchOutcome runBatch(const db::Connection& connection, const QList<BatchStep>& steps,
-                      const std::shared_ptr<db::Canceller>& canceller,
-                      std::atomic<qsizetype>& done) {
+                      const std::shared_ptr<db::Canceller>& canceller, BatchProgress& progress) {
+    constexpr qsizetype kRowsBetweenReports = 1000;
     BatchOutcome outcome;
     db::FetchOptions options;
     options.canceller = canceller;
+    options.progress = [&progress](qsizetype rows) { progress.rowsRead.store(rows); };
+    options.progressInterval = kRowsBetweenReports;
     for (const BatchStep& step : steps) {
+        progress.rowsRead.store(0);
         db::Result result;
         if (canceller && canceller->isCancelled()) {
             result.error = db::stoppedError();
         } else {
             result = connection.execute(step.sql, options);
         }
-        done.fetch_add(1, std::memory_order_relaxed);
+        progress.done.fetch_add(1, std::memory_order_relaxed);
         if (!result.ok()) {
             outcome.failure = result.error;
             return outcome;

@@ -65,11 +65,15 @@ struct FailurePlace {
 };
 FailurePlace failurePlace(const RunPiece& piece, const BatchStep& step, const QString& message);
 
+// How far a run has come, for another thread to read while it runs.
+struct BatchProgress {
+    std::atomic<qsizetype> done{0};      // the steps run
+    std::atomic<qsizetype> rowsRead{0};  // of the step that runs, counted a thousand at a time
+};
+
 // Runs the steps one after another on the connection until one fails or the canceller
-// stops them; `done` counts the steps run, for another thread to read. Of a call that
-// returns several row sets, the last is kept.
+// stops them. Of a call that returns several row sets, the last is kept.
 BatchOutcome runBatch(const db::Connection& connection, const QList<BatchStep>& steps,
-                      const std::shared_ptr<db::Canceller>& canceller,
-                      std::atomic<qsizetype>& done);
+                      const std::shared_ptr<db::Canceller>& canceller, BatchProgress& progress);
 
 }  // namespace tabrix::runner

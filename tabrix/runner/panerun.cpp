@@ -119,6 +119,10 @@ QString runningCaption(const QString& sql, qsizetype index, qsizetype count) {
            grouped(count) + QStringLiteral(": ") + beginningOf(sql);
 }
 
+QString readingStatus(qsizetype rows) {
+    return QStringLiteral(" Reading rows: ") + QString::number(rows);
+}
+
 QString rowsSummary(qsizetype rows, const QString& time) {
     return grouped(rows) + (rows == 1 ? QStringLiteral(" row in ") : QStringLiteral(" rows in ")) +
            time;

@@ -50,6 +50,8 @@ qsizetype pieceAtCaret(const QList<RunPiece>& pieces, qsizetype caret);
 // of many, which one runs: " Running statement 3 of 16,000: ...".
 QString runningCaption(const QString& sql);
 QString runningCaption(const QString& sql, qsizetype index, qsizetype count);
+// How many rows a statement that runs has read: " Reading rows: 12000".
+QString readingStatus(qsizetype rows);
 // What a run gave: "1,000,000 rows in 2.1 s", "3 rows changed".
 QString rowsSummary(qsizetype rows, const QString& time);
 QString changedSummary(qint64 rows);

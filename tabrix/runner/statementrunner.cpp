@@ -137,21 +137,15 @@ bool StatementRunner::runPieces(platform::TextPane& pane, const QList<RunPiece>&
     if (connected) {
         // The statements keep their connection until they are done, whatever runs meanwhile.
         std::unique_ptr<db::Connection> connection = std::move(state_.cnMain);
-        std::atomic<qsizetype> done{0};
+        BatchProgress progress;
         QElapsedTimer clock;
         clock.start();
         const bool ran = services_.runWork(
             runningCaption(steps.first().sql),
             [&](const std::shared_ptr<db::Canceller>& canceller) {
-                outcome = runBatch(*connection, steps, canceller, done);
+                outcome = runBatch(*connection, steps, canceller, progress);
             },
-            [&] {
-                const qsizetype step = done.load(std::memory_order_relaxed);
-                if (steps.size() > 1 && step < steps.size() &&
-                    clock.elapsed() >= kProgressDelayMsecs) {
-                    services_.ShowStatus(runningCaption(steps.at(step).sql, step, steps.size()));
-                }
-            });
+            [&] { showProgress(steps, progress, clock.elapsed()); });
         if (!state_.cnMain) {
             state_.cnMain = std::move(connection);
         }
@@ -172,6 +166,20 @@ bool StatementRunner::runPieces(platform::TextPane& pane, const QList<RunPiece>&
                              ? successStatus(succeeded)
                              : successStatus(succeeded) + QStringLiteral("; ") + lastNotice_);
     return true;
+}
+
+void StatementRunner::showProgress(const QList<BatchStep>& steps, const BatchProgress& progress,
+                                   qint64 elapsedMsecs) {
+    if (elapsedMsecs < kProgressDelayMsecs) {
+        return;
+    }
+    const qsizetype step = progress.done.load(std::memory_order_relaxed);
+    const qsizetype rows = progress.rowsRead.load(std::memory_order_relaxed);
+    if (rows > 0) {
+        services_.ShowStatus(readingStatus(rows));
+    } else if (steps.size() > 1 && step < steps.size()) {
+        services_.ShowStatus(runningCaption(steps.at(step).sql, step, steps.size()));
+    }
 }
 
 void StatementRunner::showOutcome(const QList<RunPiece>& pieces, const QList<BatchStep>& steps,

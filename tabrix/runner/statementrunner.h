@@ -19,6 +19,7 @@ namespace tabrix::runner {
 
 class ResultView;
 struct BatchOutcome;
+struct BatchProgress;
 struct BatchStep;
 struct RunPiece;
 struct SqlReading;
@@ -70,6 +71,9 @@ private:
     // pane. False when a statement failed.
     bool runPieces(platform::TextPane& pane, const QList<RunPiece>& pieces, qsizetype offset,
                    qsizetype& caret);
+    // What runs and how far it came, in the status bar once the run has taken a while.
+    void showProgress(const QList<BatchStep>& steps, const BatchProgress& progress,
+                      qint64 elapsedMsecs);
     // Shows what the run left: its rows in the grid, the window colour, the history, the
     // table list after a schema change and the run's summary.
     void showOutcome(const QList<RunPiece>& pieces, const QList<BatchStep>& steps,

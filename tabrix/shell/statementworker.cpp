@@ -63,7 +63,7 @@ db::Result StatementWorker::run(const db::Connection& connection, const QString&
         [&] {
             const qsizetype rows = rowsRead->load();
             if (stopShown_ && rows > 0) {
-                showStatus_(QStringLiteral(" Reading rows: ") + QString::number(rows));
+                showStatus_(runner::readingStatus(rows));
             }
         });
     if (!ran) {
