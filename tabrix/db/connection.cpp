@@ -328,7 +328,8 @@ Result Connection::executeWithParameters(const QString& sql, const QVariantList&
     return noted(collect(statement, {}));
 }
 
-Result Connection::catalogue(bool columns, const FetchOptions& options) const {
+Result Connection::catalogue(bool columns, const FetchOptions& options,
+                             const QString& table) const {
     Statement statement(*this);
     Canceller* canceller = options.canceller.get();
     if (canceller != nullptr) {
@@ -336,7 +337,7 @@ Result Connection::catalogue(bool columns, const FetchOptions& options) const {
     }
     const bool stoppedBefore = canceller != nullptr && canceller->isCancelled();
     const QString catalog = stoppedBefore ? QString() : currentCatalog();
-    const bool listed = !stoppedBefore && (columns ? statement.catalogColumns(catalog)
+    const bool listed = !stoppedBefore && (columns ? statement.catalogColumns(catalog, table)
                                                    : statement.catalogTables(catalog));
     if (canceller != nullptr) {
         canceller->detach();
@@ -355,8 +356,8 @@ Result Connection::catalogue(bool columns, const FetchOptions& options) const {
     return result;
 }
 
-Result Connection::columns(const FetchOptions& options) const {
-    return catalogue(true, options);
+Result Connection::columns(const FetchOptions& options, const QString& table) const {
+    return catalogue(true, options, table);
 }
 
 Result Connection::tables(const FetchOptions& options) const {

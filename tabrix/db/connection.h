@@ -55,9 +55,9 @@ public:
     // The options' canceller can stop it.
     Result tables(const FetchOptions& options = {}) const;
     // The driver's standard catalogue of columns (SQLColumns) of every table and view of the
-    // current catalogue: TABLE_CAT, TABLE_SCHEM, TABLE_NAME, COLUMN_NAME and the rest, by
-    // table and position. The options' canceller can stop it.
-    Result columns(const FetchOptions& options = {}) const;
+    // current catalogue, or of the one table named: TABLE_CAT, TABLE_SCHEM, TABLE_NAME,
+    // COLUMN_NAME and the rest, by table and position. The options' canceller can stop it.
+    Result columns(const FetchOptions& options = {}, const QString& table = {}) const;
 
     SQLHDBC handle() const { return handle_.get(); }
     DriverFamily family() const { return family_; }
@@ -67,7 +67,7 @@ private:
     static std::unique_ptr<Connection> connect(const QString& connectionString, DbError* error);
     QString infoText(SQLUSMALLINT infoType, qsizetype capacity = 1024) const;
     // SQLColumns or SQLTables of the current catalogue, stopped by the options' canceller.
-    Result catalogue(bool columns, const FetchOptions& options) const;
+    Result catalogue(bool columns, const FetchOptions& options, const QString& table = {}) const;
     // Notes a failure that says the link is gone, and gives the result back.
     Result noted(Result result) const;
     // Prepares a PostgreSQL query to return its dates as the server's text (see

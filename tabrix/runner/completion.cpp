@@ -316,8 +316,10 @@ std::shared_ptr<const CompletionCatalog> readCompletionCatalog(
     const QString defaultSchema = connection.defaultSchema();
     // Each table's columns, by the name the table list gives it.
     QHash<QString, QStringList> columns;
-    const db::Result read = connection.columns(options);
-    if (read.ok() && read.hasRows()) {
+    const auto addColumns = [&](const db::Result& read) {
+        if (!read.ok() || !read.hasRows()) {
+            return;
+        }
         const db::RowSet& rows = *read.rows;
         for (qsizetype row = 0; row < rows.rowCount(); ++row) {
             QString schema = rows.value(row, 1).toString();
@@ -331,10 +333,21 @@ std::shared_ptr<const CompletionCatalog> readCompletionCatalog(
                                        : browser::qualifiedSqlName(schema, table, style);
             columns[listed] << rows.value(row, 3).toString();
         }
+    };
+    addColumns(connection.columns(options));
+    const QList<browser::CatalogEntry> listed = browser::standardCatalogue(
+        *tables.rows, QStringLiteral("Both"), currentCatalog, defaultSchema, style);
+    // A driver that reads no pattern (mdbtools) lists nothing for every table: it is asked
+    // table by table.
+    if (columns.isEmpty()) {
+        for (const browser::CatalogEntry& entry : listed) {
+            if (!entry.qualified && !(canceller && canceller->isCancelled())) {
+                addColumns(connection.columns(options, entry.name));
+            }
+        }
     }
     QList<CompletionTable> entries;
-    for (const browser::CatalogEntry& entry : browser::standardCatalogue(
-             *tables.rows, QStringLiteral("Both"), currentCatalog, defaultSchema, style)) {
+    for (const browser::CatalogEntry& entry : listed) {
         entries << CompletionTable{entry.name, entry.qualified, columns.value(entry.name)};
     }
     return std::make_shared<CompletionCatalog>(std::move(entries),

@@ -8,6 +8,7 @@
 #include "runner/sqlcompleter.h"
 #include "support/serverfixture.h"
 #include "support/sqlitefixture.h"
+#include "support/testenvironment.h"
 #include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
@@ -175,6 +176,25 @@ private slots:
         QCOMPARE(read->find(QStringLiteral("customer"))->columns, (QStringList{"Id", "Full Name"}));
         QCOMPARE(read->find(QStringLiteral("v"))->columns, QStringList{"Id"});
         QVERIFY(read->keywords().contains(QStringLiteral("SELECT")));
+    }
+
+    // mdbtools lists no columns for a pattern: they are read table by table.
+    void readsTheCatalogueOfAnAccessFile() {
+        const QString nwind = test::accessFixture(QStringLiteral("nwind.mdb"));
+        if (nwind.isEmpty()) {
+            QSKIP("the Access sample files (../shared/fixtures) are absent");
+        }
+        db::DbError error;
+        const auto connection = db::Connection::open(
+            QStringLiteral("Driver={Microsoft Access Driver (*.mdb)};DBQ=") + nwind, &error);
+        QVERIFY2(connection, qPrintable(error.message));
+        const auto read = runner::readCompletionCatalog(*connection, 0, nullptr);
+        QVERIFY(read);
+        QVERIFY(read->find(QStringLiteral("MSysObjects")) == nullptr);
+        const runner::CompletionTable* customers = read->find(QStringLiteral("Customers"));
+        QVERIFY(customers);
+        QCOMPARE(customers->columns.mid(0, 3),
+                 (QStringList{"CustomerID", "CompanyName", "ContactName"}));
     }
 
     // In a window: the catalogue is read on a connection of its own, typing offers its names,
