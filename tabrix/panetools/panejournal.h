@@ -43,7 +43,6 @@ public:
     // Writes the text now if it changed, and waits until it is written.
     void flush();
     QString journalFile() const;
-    bool isKeeping() const { return lock_ != nullptr; }
 
 signals:
     // A write of the journal has ended.
