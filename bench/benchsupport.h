@@ -42,12 +42,19 @@ public:
     // Runs SQL, or psql's own commands, in the database; psql's output, its rows unaligned
     // and without headings, or nothing when it failed.
     std::optional<QString> run(const QString& sql) const;
+    // Runs a file of statements with "psql -f", each statement on its own as psql does.
+    bool runFile(const QString& path) const { return psql(name_, {}, nullptr, path); }
 
 private:
-    bool psql(const QString& database, const QString& sql, QString* output = nullptr) const;
+    bool psql(const QString& database, const QString& sql, QString* output = nullptr,
+              const QString& file = {}) const;
 
     QString host_, port_, user_, password_, name_, failure_;
 };
+
+// Points HOME and the data and configuration folders into the folder, before the application
+// starts: what a benchmark's windows keep (history, journal, settings) stays out of the user's.
+void useHomeIn(const QString& folder);
 
 // Processor time (user and system) of this process so far, and of its ended children, in
 // seconds: figures that a busy machine disturbs less than the time on the clock.

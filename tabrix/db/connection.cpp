@@ -7,6 +7,7 @@
 #include "db/connectfailure.h"
 #include "db/connectionstring.h"
 #include "db/dsnregistrar.h"
+#include "db/querytext.h"
 #include "db/servertext.h"
 #include "db/statement.h"
 
@@ -174,11 +175,11 @@ void Connection::close() {
     handle_.reset();
 }
 
-QString Connection::infoText(SQLUSMALLINT infoType) const {
+QString Connection::infoText(SQLUSMALLINT infoType, qsizetype capacity) const {
     if (!connected_) {
         return {};
     }
-    QByteArray value(1024, '\0');
+    QByteArray value(capacity, '\0');
     SQLSMALLINT length = 0;
     for (;;) {
         if (!SQL_SUCCEEDED(SQLGetInfo(handle_.get(), infoType, value.data(),
@@ -189,9 +190,8 @@ QString Connection::infoText(SQLUSMALLINT infoType) const {
         if (length < value.size() || value.size() >= std::numeric_limits<SQLSMALLINT>::max()) {
             return textBefore(value, length);
         }
-        value = QByteArray(qMin<qsizetype>(qsizetype{length} + 1,
-                                           std::numeric_limits<SQLSMALLINT>::max()),
-                           '\0');
+        value = QByteArray(
+            qMin<qsizetype>(qsizetype{length} + 1, std::numeric_limits<SQLSMALLINT>::max()), '\0');
     }
 }
 
@@ -201,6 +201,12 @@ QString Connection::dbmsName() const {
 
 QString Connection::driverName() const {
     return infoText(SQL_DRIVER_NAME);
+}
+
+QString Connection::keywords() const {
+    // Long lists: MariaDB's driver names over a thousand characters of them.
+    constexpr qsizetype kCapacity = 16 << 10;
+    return infoText(SQL_KEYWORDS, kCapacity);
 }
 
 QString Connection::identifierQuote() const {
@@ -217,11 +223,10 @@ SqlDialect Connection::dialect() const {
     if (family_ == DriverFamily::Postgres) {
         // psqlODBC reports none. Words of the category 'U' are free to name a column; the
         // others are not everywhere (current_date, offset, char, left).
-        const Result reserved = execute(
-            QStringLiteral("select word from pg_get_keywords() where catcode <> 'U'"));
-        for (qsizetype row = 0; reserved.ok() && reserved.hasRows() &&
-                                row < reserved.rows->rowCount();
-             ++row) {
+        const Result reserved =
+            execute(QStringLiteral("select word from pg_get_keywords() where catcode <> 'U'"));
+        for (qsizetype row = 0;
+             reserved.ok() && reserved.hasRows() && row < reserved.rows->rowCount(); ++row) {
             dialect.keywords << reserved.rows->value(row, 0).toString();
         }
     }
@@ -325,7 +330,9 @@ Result Connection::executeWithoutRows(const QString& sql) const {
 }
 
 bool Connection::prepareWithServerDates(Statement& statement, const QString& sql) const {
-    if (family_ != DriverFamily::Postgres) {
+    // Only a query can be rewritten: anything else runs as written, without asking the
+    // server to describe it first.
+    if (family_ != DriverFamily::Postgres || !isQuery(sql)) {
         return false;
     }
     Statement query(*this);
@@ -357,14 +364,17 @@ Result Connection::executeWithParameters(const QString& sql, const QVariantList&
     return noted(collect(statement, {}));
 }
 
-Result Connection::tables(const FetchOptions& options) const {
+Result Connection::catalogue(bool columns, const FetchOptions& options,
+                             const QString& table) const {
     Statement statement(*this);
     Canceller* canceller = options.canceller.get();
     if (canceller != nullptr) {
         canceller->attach(statement.handle());
     }
     const bool stoppedBefore = canceller != nullptr && canceller->isCancelled();
-    const bool listed = !stoppedBefore && statement.catalogTables(currentCatalog());
+    const QString catalog = stoppedBefore ? QString() : currentCatalog();
+    const bool listed = !stoppedBefore && (columns ? statement.catalogColumns(catalog, table)
+                                                   : statement.catalogTables(catalog));
     if (canceller != nullptr) {
         canceller->detach();
     }
@@ -379,6 +389,15 @@ Result Connection::tables(const FetchOptions& options) const {
         stopped.error = stoppedError();
         return stopped;
     }
+    return result;
+}
+
+Result Connection::columns(const FetchOptions& options, const QString& table) const {
+    return catalogue(true, options, table);
+}
+
+Result Connection::tables(const FetchOptions& options) const {
+    Result result = catalogue(false, options);
     // The SQLite driver lists no table, and says nothing, when it cannot read the catalogue
     // of a damaged file: reading it plainly tells why.
     if (result.ok() && family_ == DriverFamily::Sqlite && result.rows &&

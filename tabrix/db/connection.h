@@ -35,6 +35,9 @@ public:
     QString driverName() const;
     QString currentCatalog() const;
     QString identifierQuote() const;
+    // The DBMS's keywords that the driver names beyond ODBC's own (SQL_KEYWORDS), separated
+    // by commas.
+    QString keywords() const;
     // What the driver and the server tell of the SQL they read; for MySQL and MariaDB this
     // asks the server for its sql_mode, for PostgreSQL for its keywords.
     SqlDialect dialect() const;
@@ -59,6 +62,10 @@ public:
     // the driver has one, since a server's driver lists every database's tables otherwise.
     // The options' canceller can stop it.
     Result tables(const FetchOptions& options = {}) const;
+    // The driver's standard catalogue of columns (SQLColumns) of every table and view of the
+    // current catalogue, or of the one table named: TABLE_CAT, TABLE_SCHEM, TABLE_NAME,
+    // COLUMN_NAME and the rest, by table and position. The options' canceller can stop it.
+    Result columns(const FetchOptions& options = {}, const QString& table = {}) const;
 
     SQLHDBC handle() const { return handle_.get(); }
     DriverFamily family() const { return family_; }
@@ -66,7 +73,9 @@ public:
 private:
     Connection() = default;
     static std::unique_ptr<Connection> connect(const QString& connectionString, DbError* error);
-    QString infoText(SQLUSMALLINT infoType) const;
+    QString infoText(SQLUSMALLINT infoType, qsizetype capacity = 1024) const;
+    // SQLColumns or SQLTables of the current catalogue, stopped by the options' canceller.
+    Result catalogue(bool columns, const FetchOptions& options, const QString& table = {}) const;
     // Notes a failure that says the link is gone, and gives the result back.
     Result noted(Result result) const;
     // Prepares a PostgreSQL query to return its dates as the server's text (see

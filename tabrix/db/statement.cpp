@@ -94,6 +94,22 @@ bool Statement::catalogTables(const QString& catalog) {
                            0));
 }
 
+bool Statement::catalogColumns(const QString& catalog, const QString& table) {
+    if (!handle_) {
+        return false;
+    }
+    QByteArray name = detail::toSqlText(catalog);
+    QByteArray tables = detail::toSqlText(table.isEmpty() ? QStringLiteral("%") : table);
+    // Every column of the table named, by leaving the column pattern out: mdbtools reads no
+    // pattern at all.
+    QByteArray every = detail::toSqlText(QStringLiteral("%"));
+    return check(SQLColumns(handle_.get(), catalog.isEmpty() ? nullptr : detail::sqlChars(name),
+                            static_cast<SQLSMALLINT>(name.size()), nullptr, 0,
+                            detail::sqlChars(tables), static_cast<SQLSMALLINT>(tables.size()),
+                            table.isEmpty() ? detail::sqlChars(every) : nullptr,
+                            table.isEmpty() ? static_cast<SQLSMALLINT>(every.size()) : 0));
+}
+
 bool Statement::hasColumns() {
     SQLSMALLINT count = 0;
     return check(SQLNumResultCols(handle_.get(), &count)) && count > 0;

@@ -33,6 +33,8 @@ public:
     bool bindParameters(const QVariantList& values);
     // The driver's tables and views; those of one catalogue only when it is named.
     bool catalogTables(const QString& catalog = {});
+    // The columns of every table and view, the same way; or of the one table named.
+    bool catalogColumns(const QString& catalog = {}, const QString& table = {});
     bool hasColumns();
     Columns describeColumns();
     // The columns the next result's rows are read as, in place of what the driver describes:

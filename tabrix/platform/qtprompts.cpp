@@ -161,6 +161,9 @@ void QtPrompts::showText(const QString& title, const QString& text) {
     auto* layout = new QVBoxLayout(&viewer);
     auto* view = new QPlainTextEdit(&viewer);
     view->setReadOnly(true);
+    // Read-only, the text still takes the keys that move through it: Ctrl+Home, Ctrl+End,
+    // the Page keys and the arrows.
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     view->setPlainText(viewedText(text));
     layout->addWidget(view);
     auto* footer = new QHBoxLayout;

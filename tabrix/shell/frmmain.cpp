@@ -23,6 +23,7 @@
 #include "runner/resultview.h"
 #include "runner/runguard.h"
 #include "runner/schemamaintenance.h"
+#include "runner/sqlcompleter.h"
 #include "runner/statementrunner.h"
 #include "shell/appicon.h"
 #include "shell/autostart.h"
@@ -115,6 +116,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     resultView_ = std::make_unique<runner::ResultView>(state_, *ui_, *this);
     runner_ = std::make_unique<runner::StatementRunner>(state_, *ui_, *this, *resultView_,
                                                         *browser_, *builders_);
+    completer_ = std::make_unique<runner::SqlCompleter>(state_, *ui_->txOut);
     templates_ =
         std::make_unique<templates::CodeTemplates>(state_, *ui_, *this, *resultView_, *browser_);
     editToolbar_ = std::make_unique<EditToolbar>(*this, *ui_);
@@ -249,6 +251,8 @@ void frmMain::wireRunner() {
             &StatementRunner::cdRefreshData_Click);
     connect(ui_->cdHistory, &QPushButton::clicked, runner_.get(),
             &StatementRunner::cdHistory_Click);
+    connect(runner_.get(), &StatementRunner::schemaChanged, completer_.get(),
+            &runner::SqlCompleter::refresh);
     connect(ui_->dg_Main->horizontalHeader(), &QHeaderView::sectionClicked, resultView_.get(),
             &ResultView::dg_Main_HeadClick);
     connect(ui_->dg_Main, &QTableView::doubleClicked, resultView_.get(),
@@ -364,12 +368,16 @@ bool frmMain::openDBConnection() {
     return connection_->openDBConnection();
 }
 
-void frmMain::ChangeFormColor() {
-    formColor_->ChangeFormColor();
+void frmMain::ChangeFormColor(int times) {
+    formColor_->ChangeFormColor(times);
 }
 
 void frmMain::ShowStatus(const QString& sMsg, bool bSkipMessage) {
     status_->ShowStatus(sMsg, bSkipMessage);
+}
+
+void frmMain::ShowRunSummary(const QString& summary) {
+    status_->ShowRunSummary(summary);
 }
 
 void frmMain::ShowProgress(const QString& sMsg) {
@@ -428,6 +436,7 @@ void frmMain::clearStatusOnCommands() {
         connect(button, &QPushButton::clicked, this, [this] {
             ShowStatus(QString());
             ShowProgress(QString());
+            ShowRunSummary(QString());
         });
     }
 }
@@ -503,6 +512,10 @@ void frmMain::mnuExit_Click() {
 
 QString frmMain::stoppedStatus() const {
     return shell::stoppedStatus(worker_->elapsedMsecs());
+}
+
+QString frmMain::lastWorkTime() const {
+    return elapsedText(worker_->elapsedMsecs());
 }
 
 db::Result frmMain::runStatement(const db::Connection& connection, const QString& sql,

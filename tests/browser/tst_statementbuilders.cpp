@@ -96,6 +96,33 @@ private slots:
         QCOMPARE(pane.selText(), QStringLiteral("Select ID,Name,City From Cust"));
     }
 
+    // Ctrl+Z takes back the Select that F2 wrote, then the user's own typing before it, and
+    // Ctrl+Y brings them back in that order.
+    void undoesTheInsertedSelectFirst() {
+        auto harness = onCust();
+        platform::CodeEditor* txOut = harness->ui().txOut;
+        TextPane pane(txOut);
+        pane.setText(QStringLiteral("-- mine"));
+        pane.setSelStart(2);
+        QTest::keyClicks(txOut, QStringLiteral(" one"));
+        QTest::keyClicks(txOut, QStringLiteral(" two"));
+        QTest::keyClick(txOut, Qt::Key_F2);
+        const QString written = QStringLiteral("\r\nSelect ID,Name,City From Cust");
+        QCOMPARE(pane.text(), QStringLiteral("-- one two mine") + written);
+        QTest::keyClick(txOut, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(pane.text(), QStringLiteral("-- one two mine"));
+        txOut->undo();
+        QVERIFY(pane.text() != QStringLiteral("-- one two mine"));
+        while (txOut->isUndoAvailable()) {
+            txOut->undo();
+        }
+        QCOMPARE(pane.text(), QStringLiteral("-- mine"));
+        while (txOut->isRedoAvailable()) {
+            QTest::keyClick(txOut, Qt::Key_Y, Qt::ControlModifier);
+        }
+        QCOMPARE(pane.text(), QStringLiteral("-- one two mine") + written);
+    }
+
     void writesARunnableSelectOfAQuotedTable() {
         auto harness = onCust();
         harness->clickTable(QStringLiteral("Order Details"));
