@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "runner/sqltext.h"
 #include "window/windowparts.h"
 
 namespace tabrix::runner {
@@ -22,6 +23,8 @@ public:
     bool allows(const QStringList& statements);
 
 private:
+    SqlReading reading() const;
+
     const window::WindowState& state_;
     window::WindowServices& services_;
 };

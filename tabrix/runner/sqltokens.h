@@ -4,10 +4,13 @@
 #include <QString>
 #include <QStringView>
 
+#include "runner/sqltext.h"
+
 namespace tabrix::runner {
 
-// One word, quoted name, quoted text or symbol of a statement.
-struct SqlToken {
+// One word, quoted name, quoted text or symbol of a statement, as the guard and the history
+// read statements.
+struct StatementToken {
     enum class Kind { Word, QuotedName, Text, Symbol };
     Kind kind;
     qsizetype start;  // where it stands in the statement
@@ -16,9 +19,9 @@ struct SqlToken {
     QString word;  // a word in capitals; the character of a symbol
 };
 
-// The tokens of a statement, without blanks and comments (-- and /* */). A quoted text
-// ('...', a dollar-quoted $tag$...$tag$) and a quoted name ("...", `...`, [...]) are one
-// token each, their closing character doubled inside them.
-QList<SqlToken> sqlTokens(QStringView sql);
+// The tokens of a statement read as the session reads it (see sqlTokenAt), without blanks
+// and comments. A word takes "#" and "@" too where they open no comment (SQL Server's #temp
+// and @variable).
+QList<StatementToken> statementTokens(QStringView sql, const SqlReading& reading = {});
 
 }  // namespace tabrix::runner

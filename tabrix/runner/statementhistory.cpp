@@ -118,14 +118,14 @@ QString withoutConnectionPasswords(const QString& statement) {
 // PASSWORD 'x', PASSWORD = 'x', PASSWORD('x'), SET PASSWORD FOR u = 'x', IDENTIFIED BY 'x'
 // (or a bare word, as Oracle takes it), IDENTIFIED WITH plugin BY|AS 'x', IDENTIFIED VIA
 // plugin USING 'x'. -1 when there is none.
-qsizetype passwordAfter(const QList<SqlToken>& tokens, qsizetype at) {
+qsizetype passwordAfter(const QList<StatementToken>& tokens, qsizetype at) {
     const auto word = [&tokens](qsizetype index) {
-        return index < tokens.size() && tokens.at(index).kind == SqlToken::Kind::Word
+        return index < tokens.size() && tokens.at(index).kind == StatementToken::Kind::Word
                    ? tokens.at(index).word
                    : QString();
     };
     const auto symbol = [&tokens](qsizetype index) {
-        return index < tokens.size() && tokens.at(index).kind == SqlToken::Kind::Symbol
+        return index < tokens.size() && tokens.at(index).kind == StatementToken::Kind::Symbol
                    ? tokens.at(index).word
                    : QString();
     };
@@ -161,15 +161,15 @@ qsizetype passwordAfter(const QList<SqlToken>& tokens, qsizetype at) {
     if (next >= tokens.size()) {
         return -1;
     }
-    const SqlToken& literal = tokens.at(next);
-    if (literal.kind == SqlToken::Kind::Text) {
+    const StatementToken& literal = tokens.at(next);
+    if (literal.kind == StatementToken::Kind::Text) {
         return next;
     }
-    return bareWordTaken && literal.kind == SqlToken::Kind::Word ? next : -1;
+    return bareWordTaken && literal.kind == StatementToken::Kind::Word ? next : -1;
 }
 
 QString withoutPasswordLiterals(const QString& statement) {
-    const QList<SqlToken> tokens = sqlTokens(statement);
+    const QList<StatementToken> tokens = statementTokens(statement);
     QString result;
     qsizetype copied = 0;
     for (qsizetype at = 0; at < tokens.size(); ++at) {
@@ -177,10 +177,10 @@ QString withoutPasswordLiterals(const QString& statement) {
         if (literal < 0) {
             continue;
         }
-        const SqlToken& token = tokens.at(literal);
+        const StatementToken& token = tokens.at(literal);
         result += QStringView(statement).mid(copied, token.start - copied);
-        result +=
-            token.kind == SqlToken::Kind::Text ? QStringLiteral("'***'") : QStringLiteral("***");
+        result += token.kind == StatementToken::Kind::Text ? QStringLiteral("'***'")
+                                                           : QStringLiteral("***");
         copied = token.end;
         at = literal;
     }

@@ -10,12 +10,12 @@ namespace tabrix::runner {
 
 namespace {
 
-using Token = SqlToken;
+using Token = StatementToken;
 
 // The statements a text holds, split at the ";" that stand outside quotes and parentheses.
-QList<QList<Token>> statementsOf(QStringView sql) {
+QList<QList<Token>> statementsOf(QStringView sql, const SqlReading& reading) {
     QList<QList<Token>> statements(1);
-    for (const Token& token : sqlTokens(sql)) {
+    for (const Token& token : statementTokens(sql, reading)) {
         if (token.kind == Token::Kind::Symbol && token.word == QLatin1String(";") &&
             token.depth == 0) {
             statements.append(QList<Token>());
@@ -239,10 +239,10 @@ bool statementMayWrite(const QList<Token>& tokens) {
 
 }  // namespace
 
-QList<UnfilteredWrite> unfilteredWrites(const QStringList& statements) {
+QList<UnfilteredWrite> unfilteredWrites(const QStringList& statements, const SqlReading& reading) {
     QList<UnfilteredWrite> writes;
     for (const QString& text : statements) {
-        for (const QList<Token>& tokens : statementsOf(text)) {
+        for (const QList<Token>& tokens : statementsOf(text, reading)) {
             const auto write = unfilteredWrite(text, tokens);
             if (write && !writes.contains(*write)) {
                 writes << *write;
@@ -272,14 +272,15 @@ QString unfilteredWriteQuestion(const QList<UnfilteredWrite>& writes, const QStr
     return question + QLatin1Char('?');
 }
 
-bool mayWrite(const QString& statement) {
-    const QList<QList<Token>> statements = statementsOf(statement);
+bool mayWrite(const QString& statement, const SqlReading& reading) {
+    const QList<QList<Token>> statements = statementsOf(statement, reading);
     return std::any_of(statements.begin(), statements.end(), statementMayWrite);
 }
 
-std::optional<QString> firstWritingStatement(const QStringList& statements) {
+std::optional<QString> firstWritingStatement(const QStringList& statements,
+                                             const SqlReading& reading) {
     for (const QString& statement : statements) {
-        if (mayWrite(statement)) {
+        if (mayWrite(statement, reading)) {
             return statement;
         }
     }

@@ -6,10 +6,13 @@
 
 #include <optional>
 
+#include "runner/sqltext.h"
+
 namespace tabrix::runner {
 
 // What the text of a run's statements tells of what they write, read before the run starts.
-// A statement may hold several, separated by ";": each counts.
+// A statement may hold several, separated by ";": each counts. The text is read as the
+// session reads it (its quotes, comments and backslashes); none given, as plain SQL.
 
 // A DELETE or UPDATE that reaches every row of its table: it has no WHERE clause, nor a
 // LIMIT or TOP that keeps it to some rows.
@@ -22,7 +25,8 @@ struct UnfilteredWrite {
 
 // The writes to every row of a table that the statements hold, in the order they come,
 // each table and verb once.
-QList<UnfilteredWrite> unfilteredWrites(const QStringList& statements);
+QList<UnfilteredWrite> unfilteredWrites(const QStringList& statements,
+                                        const SqlReading& reading = {});
 // The question asked before they run: "Delete every row of Customers in shop on 127.0.0.1?",
 // "Delete every row of A and update every row of B in shop.db?".
 QString unfilteredWriteQuestion(const QList<UnfilteredWrite>& writes, const QString& database);
@@ -31,9 +35,10 @@ QString unfilteredWriteQuestion(const QList<UnfilteredWrite>& writes, const QStr
 // SELECT without INTO, a WITH whose statements only read, SHOW, DESCRIBE, EXPLAIN without
 // ANALYZE, VALUES, TABLE, a PRAGMA that only reads) and transaction control. A function a
 // query calls may still write; the text cannot tell.
-bool mayWrite(const QString& statement);
+bool mayWrite(const QString& statement, const SqlReading& reading = {});
 // The first of the statements that may write; nothing when every one only reads.
-std::optional<QString> firstWritingStatement(const QStringList& statements);
+std::optional<QString> firstWritingStatement(const QStringList& statements,
+                                             const SqlReading& reading = {});
 // Why a run on a read-only database was refused, naming the statement that may write.
 QString readOnlyRefusal(const QString& statement, const QString& database);
 // Why a command that writes changed nothing on a read-only database.

@@ -78,6 +78,32 @@ private slots:
         QCOMPARE(described(runner::unfilteredWrites({statement})), writes);
     }
 
+    // What hides a statement on one DBMS is SQL on another.
+    void readsTheTextAsTheSessionDoes_data() {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<db::Dbms>("dbms");
+        QTest::addColumn<db::Backslash>("backslash");
+        QTest::addColumn<QString>("writes");
+        QTest::newRow("MySQL's # comment holding an apostrophe")
+            << "# don't\r\ndelete from t" << db::Dbms::MySql << db::Backslash::Escape << "delete t";
+        QTest::newRow("MySQL's escaped quote")
+            << "update t set a = 'it\\'s'; delete from u" << db::Dbms::MySql
+            << db::Backslash::Escape << "update t|delete u";
+        QTest::newRow("a backslash read plainly") << "update t set a = 'C:\\' where b = 1"
+                                                  << db::Dbms::MySql << db::Backslash::Plain << "";
+        QTest::newRow("SQL Server's temporary table")
+            << "delete from #work" << db::Dbms::SqlServer << db::Backslash::Plain << "delete #work";
+    }
+    void readsTheTextAsTheSessionDoes() {
+        QFETCH(QString, statement);
+        QFETCH(db::Dbms, dbms);
+        QFETCH(db::Backslash, backslash);
+        QFETCH(QString, writes);
+        const runner::SqlReading reading{dbms, backslash};
+        QCOMPARE(described(runner::unfilteredWrites({statement}, reading)), writes);
+        QVERIFY(runner::mayWrite(statement, reading));
+    }
+
     void asksInTheDatabasesName() {
         QCOMPARE(runner::unfilteredWriteQuestion({{true, QStringLiteral("Customers")}},
                                                  QStringLiteral("shop on 127.0.0.1")),
