@@ -214,12 +214,8 @@ std::size_t textBufferBytes(const Column& column, std::size_t bytesPerCharacter)
     return (column.size + 1) * bytesPerCharacter;
 }
 
-CellStore::CellStore(RowSet& rows, DriverFamily family)
-    : rows_(rows),
-      family_(family),
-      // SQLite's narrow text is UTF-8, and mdbtools fails on some tables when asked for wide
-      // text; its narrow text is UTF-8 as well.
-      narrowTextIsUtf8_(family == DriverFamily::Sqlite || family == DriverFamily::Mdbtools) {
+CellStore::CellStore(RowSet& rows, DriverFamily family, bool narrowTextIsUtf8)
+    : rows_(rows), family_(family), narrowTextIsUtf8_(narrowTextIsUtf8) {
     for (const Column& column : rows.columns()) {
         plan_.push_back(fetchAsFor(column, family));
     }
@@ -285,39 +281,65 @@ void CellStore::storeFixed(int column, const FixedValue& value) {
     }
 }
 
-// Character data ends every piece with a terminator of terminatorSize bytes. Most values fit
-// the buffer at once; the rest of a longer one is read in one more call.
 bool CellStore::readPieces(SQLHSTMT statement, int column, SQLSMALLINT cType,
                            std::size_t terminatorSize) {
+    QByteArrayView bytes;
+    if (!readWhole(statement, column, cType, terminatorSize, &bytes)) {
+        return false;
+    }
+    if (!bytes.isNull()) {
+        storeVariable(column, cType, bytes.data(), static_cast<std::size_t>(bytes.size()));
+    }
+    return true;
+}
+
+// Character data ends every piece with a terminator of terminatorSize bytes. Most values fit
+// the buffer at once; the rest of a longer one is read in one more call.
+bool CellStore::readWhole(SQLHSTMT statement, int column, SQLSMALLINT cType,
+                          std::size_t terminatorSize, QByteArrayView* bytes) {
     SQLLEN indicator = 0;
     const SQLRETURN rc =
         SQLGetData(statement, static_cast<SQLUSMALLINT>(column + 1), cType, buffer_.data(),
                    static_cast<SQLLEN>(buffer_.size()), &indicator);
     if (rc == SQL_NO_DATA) {
-        storeVariable(column, cType, buffer_.data(), 0);
-        return true;
+        // Nothing of this value was read yet: no data is no value, never an empty one.
+        failure_ = QStringLiteral("The driver gave no data for the value of column %1 (%2).")
+                       .arg(column + 1)
+                       .arg(rows_.columns().at(column).name);
+        return false;
     }
     if (!SQL_SUCCEEDED(rc)) {
         return false;
     }
     if (indicator == SQL_NULL_DATA) {
+        *bytes = QByteArrayView();
         return true;
     }
     const std::size_t room = buffer_.size() - terminatorSize;
     // Whatever the return code says (mdbtools reports no truncation), a length beyond the
     // buffer means that the buffer holds only the first part.
     if (indicator != SQL_NO_TOTAL && static_cast<std::size_t>(indicator) <= room) {
-        storeVariable(column, cType, buffer_.data(), static_cast<std::size_t>(indicator));
+        // Not null, also when empty.
+        *bytes = QByteArrayView(buffer_.data(), static_cast<qsizetype>(indicator));
         return true;
     }
-    return readRemainder(statement, column, cType, terminatorSize, indicator);
+    return readRemainder(statement, column, cType, terminatorSize, indicator, bytes);
+}
+
+void CellStore::noteAnotherValue(int column) {
+    failure_ = QStringLiteral(
+                   "The driver gave another value of column %1 (%2) when it was read "
+                   "again.")
+                   .arg(column + 1)
+                   .arg(rows_.columns().at(column).name);
 }
 
 // The buffer holds the first part of a longer value. The length the driver gave with it, when
 // it gave one, tells how much is left, which one more call then reads; a driver that cannot
 // tell is asked for ever larger pieces.
 bool CellStore::readRemainder(SQLHSTMT statement, int column, SQLSMALLINT cType,
-                              std::size_t terminatorSize, SQLLEN firstIndicator) {
+                              std::size_t terminatorSize, SQLLEN firstIndicator,
+                              QByteArrayView* bytes) {
     std::size_t total = buffer_.size() - terminatorSize;
     pieces_.assign(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(total));
     SQLLEN left =
@@ -343,7 +365,7 @@ bool CellStore::readRemainder(SQLHSTMT statement, int column, SQLSMALLINT cType,
         }
         left = indicator == SQL_NO_TOTAL ? SQL_NO_TOTAL : indicator - static_cast<SQLLEN>(room);
     }
-    storeVariable(column, cType, pieces_.data(), total);
+    *bytes = QByteArrayView(pieces_.data(), static_cast<qsizetype>(total));
     return true;
 }
 

@@ -60,7 +60,7 @@ std::size_t textBufferBytes(const Column& column, std::size_t bytesPerCharacter)
 // Keeps the values read of a result in its RowSet, each as its column's plan says.
 class CellStore {
 public:
-    CellStore(RowSet& rows, DriverFamily family);
+    CellStore(RowSet& rows, DriverFamily family, bool narrowTextIsUtf8);
 
     int columnCount() const { return static_cast<int>(plan_.size()); }
     FetchAs plan(int column) const { return plan_[column]; }
@@ -72,12 +72,20 @@ public:
     void storeFixed(int column, const FixedValue& value);
     void storeVariable(int column, SQLSMALLINT cType, const char* data, std::size_t size);
     // Reads the column's value at the cursor with SQLGetData, in as many pieces as it needs,
-    // so that it always arrives whole.
+    // so that it always arrives whole, and stores it.
     bool readPieces(SQLHSTMT statement, int column, SQLSMALLINT cType, std::size_t terminatorSize);
+    // The same without storing: *bytes holds the value as the driver gave it (null for NULL)
+    // until the next read.
+    bool readWhole(SQLHSTMT statement, int column, SQLSMALLINT cType, std::size_t terminatorSize,
+                   QByteArrayView* bytes);
+    // Why the last read failed where the driver reported no failure of its own; "" otherwise.
+    const QString& failure() const { return failure_; }
+    // Notes that the value of the column, read again, was not the one first read.
+    void noteAnotherValue(int column);
 
 private:
     bool readRemainder(SQLHSTMT statement, int column, SQLSMALLINT cType,
-                       std::size_t terminatorSize, SQLLEN firstIndicator);
+                       std::size_t terminatorSize, SQLLEN firstIndicator, QByteArrayView* bytes);
     void storeTyped(int column, QByteArrayView text);
 
     RowSet& rows_;
@@ -87,6 +95,7 @@ private:
     std::vector<char> buffer_ = std::vector<char>(512);
     std::vector<char> pieces_;
     std::vector<char> utf8_;
+    QString failure_;
 };
 
 }  // namespace tabrix::db::detail

@@ -126,6 +126,7 @@ std::unique_ptr<Connection> Connection::connect(const QString& connectionString,
                 detail::fromSqlText(detail::sqlChars(completed),
                                     qMin<qsizetype>(completedLength, completed.size() - 1));
             connection->family_ = familyOf(*connection);
+            connection->readForms_ = detail::checkReadForms(dbc, connection->family_);
             return connection;
         }
         failure = detail::diagnostics(SQL_HANDLE_DBC, dbc);

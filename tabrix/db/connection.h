@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "db/dbms.h"
+#include "db/driverchecks.h"
 #include "db/driverfamily.h"
 #include "db/odbchandles.h"
 #include "db/result.h"
@@ -54,6 +55,8 @@ public:
 
     SQLHDBC handle() const { return handle_.get(); }
     DriverFamily family() const { return family_; }
+    // How its results' values are read, as checked when it opened.
+    const detail::ReadForms& readForms() const { return readForms_; }
 
 private:
     Connection() = default;
@@ -68,6 +71,7 @@ private:
     detail::OdbcHandle handle_;
     bool connected_ = false;
     DriverFamily family_ = DriverFamily::Standard;
+    detail::ReadForms readForms_;
     QString completed_;
     mutable bool linkLost_ = false;
 };

@@ -3,7 +3,7 @@
 namespace tabrix::db::detail {
 
 RowReader::RowReader(SQLHSTMT statement, RowSet& rows, Options options)
-    : statement_(statement), cells_(rows, options.family) {
+    : statement_(statement), cells_(rows, options.family, options.narrowTextIsUtf8) {
     const int count = cells_.columnCount();
     bound_.resize(count);
     boundText_.resize(count);
@@ -84,8 +84,21 @@ bool RowReader::readBoundText(int column) {
     const std::size_t room = text.buffer.size() - cells_.textTerminator(column);
     if (text.indicator == SQL_NO_TOTAL || static_cast<std::size_t>(text.indicator) > room) {
         // Longer than its buffer: read it again, whole.
-        return cells_.readPieces(statement_, column, cells_.textCType(column),
-                                 cells_.textTerminator(column));
+        QByteArrayView whole;
+        if (!cells_.readWhole(statement_, column, cells_.textCType(column),
+                              cells_.textTerminator(column), &whole)) {
+            return false;
+        }
+        const QByteArrayView bound(text.buffer.data(),
+                                   static_cast<qsizetype>(qstrnlen(text.buffer.data(), room)));
+        if (whole.isNull() || (text.indicator != SQL_NO_TOTAL && whole.size() != text.indicator) ||
+            (cells_.textCType(column) == SQL_C_CHAR && !whole.startsWith(bound))) {
+            cells_.noteAnotherValue(column);
+            return false;
+        }
+        cells_.storeVariable(column, cells_.textCType(column), whole.data(),
+                             static_cast<std::size_t>(whole.size()));
+        return true;
     }
     cells_.storeVariable(column, cells_.textCType(column), text.buffer.data(),
                          static_cast<std::size_t>(text.indicator));

@@ -13,7 +13,9 @@
 namespace tabrix::db {
 
 Statement::Statement(const Connection& connection)
-    : connectionHandle_(connection.handle()), family_(connection.family()) {
+    : connectionHandle_(connection.handle()),
+      family_(connection.family()),
+      readForms_(connection.readForms()) {
     handle_ = detail::OdbcHandle::allocate(SQL_HANDLE_STMT, connection.handle(), &error_);
 }
 
@@ -147,18 +149,25 @@ std::shared_ptr<RowSet> Statement::fetchAll(const FetchOptions& options) {
                sizeof getDataExtensions, nullptr);
     detail::BlockReader::Options blockOptions;
     blockOptions.family = family_;
-    blockOptions.readsValuesOfABlock =
-        (getDataExtensions & SQL_GD_BLOCK) != 0 && (getDataExtensions & SQL_GD_BOUND) != 0;
+    blockOptions.narrowTextIsUtf8 = readForms_.narrowTextIsUtf8;
+    blockOptions.readsValuesOfABlock = readForms_.rereadsValuesOfABlock;
     // Without reading a value of a block again, a value that did not fit means reading the
     // result again a row at a time: only a query may run twice.
     const bool mayRunAgain = firstResult && isSingleQuery(sql_);
     if (detail::BlockReader::suits(columns, blockOptions) &&
         (blockOptions.readsValuesOfABlock || mayRunAgain)) {
-        switch (readInBlocks(*rows, options, blockOptions.readsValuesOfABlock)) {
+        switch (readInBlocks(*rows, options)) {
             case BlockRead::Done:
                 return rows;
             case BlockRead::Failed:
                 return nullptr;
+            case BlockRead::Reread:
+                if (!mayRunAgain) {
+                    return nullptr;
+                }
+                // A row at a time the values are read once each.
+                forgetError();
+                [[fallthrough]];
             case BlockRead::CutValue:
                 SQLFreeStmt(handle_.get(), SQL_CLOSE);
                 if (!(prepared_ ? executePrepared() : execute(sql_))) {
@@ -190,9 +199,10 @@ bool Statement::fetchWithCanceller(Canceller* canceller, const std::function<SQL
     return true;
 }
 
-Statement::BlockRead Statement::readInBlocks(RowSet& rows, const FetchOptions& options,
-                                             bool readsValuesOfABlock) {
-    detail::BlockReader reader(handle_.get(), rows, {family_, readsValuesOfABlock});
+Statement::BlockRead Statement::readInBlocks(RowSet& rows, const FetchOptions& options) {
+    detail::BlockReader reader(
+        handle_.get(), rows,
+        {family_, readForms_.narrowTextIsUtf8, readForms_.rereadsValuesOfABlock});
     if (!reader.isReady()) {
         return BlockRead::NotReady;
     }
@@ -214,8 +224,11 @@ Statement::BlockRead Statement::readInBlocks(RowSet& rows, const FetchOptions& o
                 return BlockRead::Done;
             case detail::BlockReader::Step::CutValue:
                 return BlockRead::CutValue;
+            case detail::BlockReader::Step::Reread:
+                noteReadFailure(reader.failure());
+                return BlockRead::Reread;
             case detail::BlockReader::Step::Failed:
-                check(SQL_ERROR);
+                noteReadFailure(reader.failure());
                 return BlockRead::Failed;
             case detail::BlockReader::Step::Rows:
                 break;
@@ -239,6 +252,7 @@ bool Statement::readByRows(RowSet& rows, const FetchOptions& options,
     readerOptions.bindShortText =
         readerOptions.bindFixedColumns && (getDataExtensions & SQL_GD_BOUND) != 0;
     readerOptions.family = family_;
+    readerOptions.narrowTextIsUtf8 = readForms_.narrowTextIsUtf8;
     detail::RowReader reader(handle_.get(), rows, readerOptions);
     for (;;) {
         SQLRETURN rc = SQL_SUCCESS;
@@ -249,10 +263,11 @@ bool Statement::readByRows(RowSet& rows, const FetchOptions& options,
         if (rc == SQL_NO_DATA) {
             return true;
         }
-        if (!check(rc) || !reader.readRow()) {
-            if (!error_.isError()) {
-                check(SQL_ERROR);
-            }
+        if (!check(rc)) {
+            return false;
+        }
+        if (!reader.readRow()) {
+            noteReadFailure(reader.failure());
             return false;
         }
         if (options.progress && options.progressInterval > 0 &&
@@ -273,6 +288,14 @@ bool Statement::overBudget(const RowSet& rows, const FetchOptions& options) {
     notice_ = memoryStopNotice(rows.rowCount(), options.memoryBudget);
     SQLFreeStmt(handle_.get(), SQL_CLOSE);
     return true;
+}
+
+void Statement::noteReadFailure(const QString& readerFailure) {
+    if (readerFailure.isEmpty()) {
+        check(SQL_ERROR);
+    } else {
+        error_ = DbError::fromTabrix(readerFailure);
+    }
 }
 
 void Statement::markStopped() {

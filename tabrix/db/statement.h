@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "db/driverchecks.h"
 #include "db/driverfamily.h"
 #include "db/odbchandles.h"
 #include "db/parameters.h"
@@ -51,18 +52,21 @@ public:
     void markStopped();
 
 private:
-    enum class BlockRead { Done, Failed, NotReady, CutValue };
-    BlockRead readInBlocks(RowSet& rows, const FetchOptions& options, bool readsValuesOfABlock);
+    enum class BlockRead { Done, Failed, NotReady, CutValue, Reread };
+    BlockRead readInBlocks(RowSet& rows, const FetchOptions& options);
     bool readByRows(RowSet& rows, const FetchOptions& options, SQLUINTEGER getDataExtensions);
     // True, with the cursor closed and notice() set, once the rows take more than the budget.
     bool overBudget(const RowSet& rows, const FetchOptions& options);
     bool fetchWithCanceller(Canceller* canceller, const std::function<SQLRETURN()>& fetch,
                             SQLRETURN* rc);
     bool check(SQLRETURN rc);
+    // The error of a reader that failed: the driver's, or the reader's own reason.
+    void noteReadFailure(const QString& readerFailure);
     bool isBooleanAsText(SQLSMALLINT sqlType, SQLUSMALLINT index);
 
     SQLHDBC connectionHandle_;
     DriverFamily family_;
+    detail::ReadForms readForms_;
     // The driver reads bound values until the handle is freed, which happens first.
     detail::ParameterBuffers parameters_;
     detail::OdbcHandle handle_;
