@@ -39,6 +39,9 @@ std::size_t valueBytes(FetchAs plan, const Column& column, bool* holdsAll) {
         case FetchAs::Bytes:
             *holdsAll = isKnownLength(column);
             return *holdsAll ? std::max<std::size_t>(column.size, 1) : kUnknownTextBytes;
+        case FetchAs::Tagged:
+            *holdsAll = false;
+            return kUnknownTextBytes;
         case FetchAs::DateText:
         case FetchAs::NumberText:
         case FetchAs::BooleanText:
@@ -82,7 +85,7 @@ QByteArrayView boundPart(const char* data, std::size_t room, SQLSMALLINT cType) 
 }  // namespace
 
 bool BlockReader::suits(const Columns& columns, const Options& options) {
-    if (options.family == DriverFamily::Mdbtools) {
+    if (options.values.family == DriverFamily::Mdbtools || options.values.tagged) {
         return false;
     }
     if (options.readsValuesOfABlock) {
@@ -90,7 +93,7 @@ bool BlockReader::suits(const Columns& columns, const Options& options) {
     }
     for (const Column& column : columns) {
         bool holdsAll = true;
-        valueBytes(fetchAsFor(column, options.family), column, &holdsAll);
+        valueBytes(fetchAsFor(column, options.values.family), column, &holdsAll);
         if (!holdsAll) {
             return false;
         }
@@ -99,9 +102,7 @@ bool BlockReader::suits(const Columns& columns, const Options& options) {
 }
 
 BlockReader::BlockReader(SQLHSTMT statement, RowSet& rows, Options options)
-    : statement_(statement),
-      cells_(rows, options.family, options.narrowTextIsUtf8),
-      options_(options) {
+    : statement_(statement), cells_(rows, options.values), options_(options) {
     for (int column = 0; column < cells_.columnCount(); ++column) {
         bool holdsAll = true;
         Slot slot;
@@ -210,13 +211,16 @@ BlockReader::Step BlockReader::readAgain(std::size_t row, int column, QByteArray
                                          SQLLEN indicator) {
     const Slot& slot = slots_[column];
     QByteArrayView whole;
+    // A value that does not come again, or not as the block showed it (as long as the driver
+    // said, and beginning with what the buffer holds), was not read again.
     if (!SQL_SUCCEEDED(SQLSetPos(statement_, static_cast<SQLSETPOSIROW>(row + 1), SQL_POSITION,
                                  SQL_LOCK_NO_CHANGE)) ||
         !cells_.readWhole(statement_, column, slot.cType, terminatorOf(slot.cType), &whole)) {
-        return Step::Failed;
+        if (cells_.failure().isEmpty()) {
+            cells_.noteAnotherValue(column);
+        }
+        return Step::Reread;
     }
-    // The same value, as far as the block showed it: as long as the driver said, and
-    // beginning with what the buffer holds.
     if (whole.isNull() || (indicator != SQL_NO_TOTAL && whole.size() != indicator) ||
         !whole.startsWith(bound)) {
         cells_.noteAnotherValue(column);

@@ -19,8 +19,7 @@ namespace tabrix::db::detail {
 class BlockReader {
 public:
     struct Options {
-        DriverFamily family = DriverFamily::Standard;
-        bool narrowTextIsUtf8 = false;
+        ValueForms values;
         // The driver reads a value of any row of a block again with SQLSetPos and SQLGetData.
         bool readsValuesOfABlock = false;
     };

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -62,6 +63,10 @@ std::optional<qint64> integerFrom(QByteArrayView text) {
                                                                     : std::nullopt;
 }
 
+// SQLite writes a REAL with 15 significant digits; the largest doubles round to this text,
+// which lies beyond the largest double. It stands for a finite value, never for an infinity.
+constexpr long double kLargestRealText = 1.79769313486232e308L;
+
 // A number as SQL writes one: digits with a sign, a point and an exponent, or the "Inf" and
 // "-Inf" SQLite writes for the infinities; not "inf" or "nan", which from_chars would also
 // take.
@@ -79,17 +84,87 @@ std::optional<double> realFrom(QByteArrayView text) {
     double value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, failure] = std::from_chars(text.data(), end, value);
-    return failure == std::errc() && stop == end ? std::optional(value) : std::nullopt;
+    if (stop != end) {
+        return std::nullopt;
+    }
+    if (failure == std::errc()) {
+        return value;
+    }
+    long double wide = 0;
+    if (std::from_chars(text.data(), end, wide).ec == std::errc() &&
+        std::fabs(wide) <= kLargestRealText) {
+        return std::copysign(std::numeric_limits<double>::max(), static_cast<double>(wide));
+    }
+    return std::nullopt;
+}
+
+// The digits of a number's text before its exponent, without the zeros that lead it or end a
+// fraction: as many as SQLite writes of a REAL (15) or more.
+int mantissaDigits(QByteArrayView text) {
+    const qsizetype exponent = text.indexOf('e') >= 0 ? text.indexOf('e') : text.indexOf('E');
+    QByteArrayView mantissa = exponent >= 0 ? text.first(exponent) : text;
+    if (mantissa.contains('.')) {
+        while (mantissa.endsWith('0')) {
+            mantissa.chop(1);
+        }
+    }
+    int digits = 0;
+    bool leading = true;
+    for (const char ch : mantissa) {
+        if (ch < '0' || ch > '9' || (leading && ch == '0')) {
+            continue;
+        }
+        leading = false;
+        ++digits;
+    }
+    return digits;
+}
+
+// A SQLite REAL's text, as the driver writes it; more digits than SQLite writes make a text.
+std::optional<double> sqliteRealFrom(QByteArrayView text) {
+    constexpr int kSqliteRealDigits = 15;
+    return mantissaDigits(text) <= kSqliteRealDigits ? realFrom(text) : std::nullopt;
+}
+
+bool isInfinityText(QByteArrayView text) {
+    return text == "Inf" || text == "-Inf";
+}
+
+// The text the SQLite driver writes for a BLOB: X'00FF'.
+bool looksLikeBlob(QByteArrayView text) {
+    return text.size() >= 3 && text.startsWith("X'") && text.endsWith('\'');
+}
+
+// What a driver may write of a decimal: digits with a sign, a point and an exponent, or a
+// word for NaN and the infinities. Anything else (money in a currency format) is text.
+bool isDecimalText(QByteArrayView text) {
+    if (text.startsWith('-') || text.startsWith('+')) {
+        text = text.sliced(1);
+    }
+    if (text == "NaN" || text == "Infinity") {
+        return true;
+    }
+    bool digits = false;
+    for (const char ch : text) {
+        if (ch >= '0' && ch <= '9') {
+            digits = true;
+        } else if (ch != '.' && ch != 'e' && ch != 'E' && ch != '-' && ch != '+') {
+            return false;
+        }
+    }
+    return digits;
 }
 
 // The double whose shortest text is that of the float: 0.15f reads as 0.15, not as
-// 0.15000000596046448.
+// 0.15000000596046448. Near the largest float that text lies beyond it, where a server
+// refuses it for a float; there the float's own value stands.
 double shortestDouble(float value) {
     char text[32];
     const auto written = std::to_chars(std::begin(text), std::end(text), value);
     double result = value;
     std::from_chars(std::begin(text), written.ptr, result);
-    return result;
+    return std::fabs(result) > std::numeric_limits<float>::max() ? static_cast<double>(value)
+                                                                 : result;
 }
 
 // Without the zeros that end a fraction of a second, and without a point left bare.
@@ -173,7 +248,7 @@ FetchAs fetchAsFor(const Column& column, DriverFamily family) {
 
 bool isTextual(FetchAs kind) {
     return kind == FetchAs::Text || kind == FetchAs::DateText || kind == FetchAs::NumberText ||
-           kind == FetchAs::BooleanText;
+           kind == FetchAs::BooleanText || kind == FetchAs::Tagged;
 }
 
 bool isFixed(FetchAs kind) {
@@ -214,15 +289,18 @@ std::size_t textBufferBytes(const Column& column, std::size_t bytesPerCharacter)
     return (column.size + 1) * bytesPerCharacter;
 }
 
-CellStore::CellStore(RowSet& rows, DriverFamily family, bool narrowTextIsUtf8)
-    : rows_(rows), family_(family), narrowTextIsUtf8_(narrowTextIsUtf8) {
+CellStore::CellStore(RowSet& rows, const ValueForms& forms) : rows_(rows), forms_(forms) {
     for (const Column& column : rows.columns()) {
-        plan_.push_back(fetchAsFor(column, family));
+        typedPlan_.push_back(fetchAsFor(column, forms.family));
+        plan_.push_back(forms.tagged ? FetchAs::Tagged : typedPlan_.back());
+    }
+    if (forms_.notes != nullptr) {
+        forms_.notes->textKept.assign(plan_.size(), false);
     }
 }
 
 SQLSMALLINT CellStore::textCType(int column) const {
-    return narrowTextIsUtf8_ || plan_[column] != FetchAs::Text ? SQL_C_CHAR : SQL_C_WCHAR;
+    return forms_.narrowTextIsUtf8 || plan_[column] != FetchAs::Text ? SQL_C_CHAR : SQL_C_WCHAR;
 }
 
 std::size_t CellStore::textTerminator(int column) const {
@@ -382,36 +460,107 @@ void CellStore::storeVariable(int column, SQLSMALLINT cType, const char* data, s
     } else if (cType == SQL_C_BINARY) {
         rows_.setBytes(column, QByteArrayView(data, length));
     } else if (plan_[column] == FetchAs::Decimal) {
-        rows_.setDecimal(column, QByteArrayView(data, length));
+        const QByteArrayView digits(data, length);
+        isDecimalText(digits) ? rows_.setDecimal(column, digits) : rows_.setUtf8(column, digits);
     } else if (plan_[column] == FetchAs::Text) {
-        rows_.setUtf8(column, QByteArrayView(data, length));
+        storeText(column, QByteArrayView(data, length));
+    } else if (plan_[column] == FetchAs::Tagged) {
+        storeTagged(column, QByteArrayView(data, length));
     } else {
-        storeTyped(column, QByteArrayView(data, length));
+        storeTyped(column, plan_[column], QByteArrayView(data, length));
     }
 }
 
-void CellStore::storeTyped(int column, QByteArrayView text) {
-    if (plan_[column] == FetchAs::DateText) {
-        const auto parsed = parseIsoDateTime(text);
-        if (!parsed || !holdsAllOf(text, *parsed, family_)) {
-            rows_.setUtf8(column, text);
-        } else if (parsed->date.isNull()) {
-            rows_.setTime(column, parsed->time);
-        } else if (parsed->time.isNull()) {
-            rows_.setDate(column, parsed->date);
-        } else {
-            rows_.setDateTime(column, parsed->date, parsed->time);
-        }
-        return;
+void CellStore::storeText(int column, QByteArrayView utf8) {
+    rows_.setUtf8(column, utf8);
+    noteText(column);
+    if (forms_.notes != nullptr && looksLikeBlob(utf8)) {
+        forms_.notes->ambiguous = true;
     }
-    if (plan_[column] == FetchAs::BooleanText && (text == "0" || text == "1")) {
+}
+
+void CellStore::noteText(int column) {
+    if (forms_.notes != nullptr) {
+        forms_.notes->textKept[column] = true;
+    }
+}
+
+// The driver's text of a value of a SQLite column of that plan; SQLite keeps a number
+// written into a numeric column (or a date column) as a number, and text that is no number
+// as text.
+void CellStore::storeTyped(int column, FetchAs plan, QByteArrayView text) {
+    if (plan == FetchAs::DateText) {
+        const auto parsed = parseIsoDateTime(text);
+        if (parsed && holdsAllOf(text, *parsed, forms_.family)) {
+            if (parsed->date.isNull()) {
+                rows_.setTime(column, parsed->time);
+            } else if (parsed->time.isNull()) {
+                rows_.setDate(column, parsed->date);
+            } else {
+                rows_.setDateTime(column, parsed->date, parsed->time);
+            }
+            // A date read from text may have ended early at a NUL.
+            noteText(column);
+            return;
+        }
+        if (forms_.family != DriverFamily::Sqlite) {
+            rows_.setUtf8(column, text);
+            return;
+        }
+    }
+    if (plan == FetchAs::BooleanText && (text == "0" || text == "1")) {
         rows_.setBoolean(column, text == "1");
     } else if (const auto integer = integerFrom(text)) {
         rows_.setInteger(column, *integer);
-    } else if (const auto real = realFrom(text)) {
+    } else if (const auto real = sqliteRealFrom(text)) {
+        if (forms_.notes != nullptr && isInfinityText(text)) {
+            forms_.notes->ambiguous = true;
+        }
         rows_.setDouble(column, *real);
     } else {
-        rows_.setUtf8(column, text);
+        storeText(column, text);
+    }
+}
+
+void CellStore::storeTagged(int column, QByteArrayView text) {
+    const char tag = text.isEmpty() ? '\0' : text.front();
+    const QByteArrayView value = text.isEmpty() ? text : text.sliced(1);
+    const FetchAs plan = typedPlan_[column];
+    switch (tag) {
+        case 'i':
+            if (plan == FetchAs::BooleanText && (value == "0" || value == "1")) {
+                rows_.setBoolean(column, value == "1");
+            } else if (const auto integer = integerFrom(value)) {
+                rows_.setInteger(column, *integer);
+            } else {
+                rows_.setUtf8(column, value);
+            }
+            return;
+        case 'r':
+            if (const auto real = realFrom(value)) {
+                rows_.setDouble(column, *real);
+            } else {
+                rows_.setUtf8(column, value);
+            }
+            return;
+        case 't': {
+            const QByteArray utf8 = QByteArray::fromHex(value.toByteArray());
+            if (plan == FetchAs::DateText) {
+                const auto parsed = parseIsoDateTime(utf8);
+                if (parsed && holdsAllOf(utf8, *parsed, forms_.family)) {
+                    storeTyped(column, plan, utf8);
+                    return;
+                }
+            }
+            rows_.setUtf8(column, utf8);
+            return;
+        }
+        case 'b':
+            rows_.setBytes(column, QByteArray::fromHex(value.toByteArray()));
+            return;
+        default:
+            rows_.setUtf8(column, text);
+            return;
     }
 }
 

@@ -28,7 +28,10 @@ enum class FetchAs {
     // one, true or false for "1" and "0"; anything else stays the text it is.
     DateText,
     NumberText,
-    BooleanText
+    BooleanText,
+    // SQLite's storage class and value as one text (see sqliteresult.h), kept as the column's
+    // own plan says.
+    Tagged
 };
 
 // A value of fixed size as a driver writes it, with its length or NULL indicator.
@@ -57,10 +60,30 @@ SQLSMALLINT fixedCType(FetchAs kind);
 // Bytes of a bound buffer for text of that many characters; 0 for text too long to bind.
 std::size_t textBufferBytes(const Column& column, std::size_t bytesPerCharacter);
 
+// What the reading of a SQLite result saw that its text alone cannot tell (see
+// sqliteresult.h).
+struct ReadNotes {
+    // A value may be a BLOB (the text X'...') or a text 'Inf' or '-Inf' in a numeric column.
+    bool ambiguous = false;
+    // By column: a value was kept as text, which may have ended early at a NUL.
+    std::vector<bool> textKept;
+};
+
+// How a result's values are read and kept.
+struct ValueForms {
+    DriverFamily family = DriverFamily::Standard;
+    // Text is read narrow, as UTF-8 (see driverchecks.h).
+    bool narrowTextIsUtf8 = false;
+    // Every value comes as SQLite's tagged text (see sqliteresult.h).
+    bool tagged = false;
+    // Where to note what SQLite's text left open; none when null.
+    ReadNotes* notes = nullptr;
+};
+
 // Keeps the values read of a result in its RowSet, each as its column's plan says.
 class CellStore {
 public:
-    CellStore(RowSet& rows, DriverFamily family, bool narrowTextIsUtf8);
+    CellStore(RowSet& rows, const ValueForms& forms);
 
     int columnCount() const { return static_cast<int>(plan_.size()); }
     FetchAs plan(int column) const { return plan_[column]; }
@@ -86,12 +109,16 @@ public:
 private:
     bool readRemainder(SQLHSTMT statement, int column, SQLSMALLINT cType,
                        std::size_t terminatorSize, SQLLEN firstIndicator, QByteArrayView* bytes);
-    void storeTyped(int column, QByteArrayView text);
+    void storeTyped(int column, FetchAs plan, QByteArrayView text);
+    void storeTagged(int column, QByteArrayView text);
+    void storeText(int column, QByteArrayView utf8);
+    void noteText(int column);
 
     RowSet& rows_;
     std::vector<FetchAs> plan_;
-    DriverFamily family_;
-    bool narrowTextIsUtf8_;
+    // The plan of each column as the driver describes it, which tagged values are kept by.
+    std::vector<FetchAs> typedPlan_;
+    ValueForms forms_;
     std::vector<char> buffer_ = std::vector<char>(512);
     std::vector<char> pieces_;
     std::vector<char> utf8_;

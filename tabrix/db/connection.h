@@ -64,9 +64,15 @@ private:
     QString infoText(SQLUSMALLINT infoType) const;
     // Notes a failure that says the link is gone, and gives the result back.
     Result noted(Result result) const;
-    // Prepares a PostgreSQL query to return its dates as the server's text (see
+    // Prepares a PostgreSQL query to return its dates and money as the server writes them (see
     // servertext.h); false, with nothing prepared, where it does not need to or cannot.
-    bool prepareWithServerDates(Statement& statement, const QString& sql) const;
+    bool prepareWithServerValues(Statement& statement, const QString& sql) const;
+    // Runs a statement that is not yet run, in the way its DBMS reads its values exactly.
+    bool run(Statement& statement, const QString& sql) const;
+    // Where SQLite's driver may have shortened names of a query's columns (see
+    // sqliteresult.h), has the statement read its result with SQLite's own names.
+    void readSqliteNamesFirst(Statement& statement, const QString& sql) const;
+    bool returnsARow(const QString& sql) const;
 
     detail::OdbcHandle handle_;
     bool connected_ = false;

@@ -19,8 +19,7 @@ public:
     struct Options {
         bool bindFixedColumns = false;
         bool bindShortText = false;
-        DriverFamily family = DriverFamily::Standard;
-        bool narrowTextIsUtf8 = false;
+        ValueForms values;
     };
     RowReader(SQLHSTMT statement, RowSet& rows, Options options);
     ~RowReader();

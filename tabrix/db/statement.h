@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "db/blockreader.h"
 #include "db/driverchecks.h"
 #include "db/driverfamily.h"
 #include "db/odbchandles.h"
@@ -36,6 +37,8 @@ public:
     bool catalogTables(const QString& catalog = {});
     bool hasColumns();
     Columns describeColumns();
+    // A text attribute (SQL_DESC_LABEL, SQL_DESC_BASE_TABLE_NAME, ...) of a column, from 1.
+    QString columnText(SQLUSMALLINT index, SQLUSMALLINT field);
     // The columns the next result's rows are read as, in place of what the driver describes:
     // a query rewritten to return some columns as text keeps the columns of the query as
     // written.
@@ -53,8 +56,19 @@ public:
 
 private:
     enum class BlockRead { Done, Failed, NotReady, CutValue, Reread };
-    BlockRead readInBlocks(RowSet& rows, const FetchOptions& options);
-    bool readByRows(RowSet& rows, const FetchOptions& options, SQLUINTEGER getDataExtensions);
+    // The rows as the driver's text gives them, the quickest way it allows (or as the options
+    // choose); notes, when given, gather what SQLite's text left open.
+    std::shared_ptr<RowSet> readFast(const Columns& columns, const FetchOptions& options,
+                                     bool mayRunAgain, detail::ReadNotes* notes);
+    BlockRead readInBlocks(RowSet& rows, const FetchOptions& options,
+                           const detail::BlockReader::Options& readerOptions);
+    bool readByRows(RowSet& rows, const FetchOptions& options, SQLUINTEGER getDataExtensions,
+                    const detail::ValueForms& forms);
+    detail::ValueForms valueForms(bool tagged, detail::ReadNotes* notes) const;
+    bool sqliteTextHoldsNul(const Columns& columns, const detail::ReadNotes& notes,
+                            const FetchOptions& options);
+    std::shared_ptr<RowSet> readSqliteExactly(const Columns& columns, const FetchOptions& options,
+                                              std::shared_ptr<RowSet> readBefore);
     // True, with the cursor closed and notice() set, once the rows take more than the budget.
     bool overBudget(const RowSet& rows, const FetchOptions& options);
     bool fetchWithCanceller(Canceller* canceller, const std::function<SQLRETURN()>& fetch,
@@ -62,7 +76,8 @@ private:
     bool check(SQLRETURN rc);
     // The error of a reader that failed: the driver's, or the reader's own reason.
     void noteReadFailure(const QString& readerFailure);
-    bool isBooleanAsText(SQLSMALLINT sqlType, SQLUSMALLINT index);
+    static bool isBooleanAsText(SQLSMALLINT sqlType, const QString& typeName);
+    static void describeMoney(Column& column);
 
     SQLHDBC connectionHandle_;
     DriverFamily family_;
