@@ -28,6 +28,29 @@ QString quotedText(QString text, db::Backslash backslash) {
     return quotedLiteral(quoted);
 }
 
+// A NUL cannot stand in a statement's text: the quoted pieces around it are joined by the
+// DBMS's character 0. PostgreSQL keeps no NUL in a text.
+QString textLiteral(const QString& text, Dbms dbms, db::Backslash backslash) {
+    if (!text.contains(QChar(0)) || dbms == Dbms::Postgres) {
+        return quotedText(text, backslash);
+    }
+    QStringList pieces;
+    for (const QString& piece : text.split(QChar(0))) {
+        pieces << quotedText(piece, backslash);
+    }
+    switch (dbms) {
+        case Dbms::MySql:
+            return QStringLiteral("concat(") +
+                   pieces.join(QStringLiteral(", char(0 using utf8mb4), ")) + QLatin1Char(')');
+        case Dbms::SqlServer:
+            return pieces.join(QStringLiteral(" + char(0) + "));
+        case Dbms::Access:
+            return pieces.join(QStringLiteral(" & Chr(0) & "));
+        default:
+            return pieces.join(QStringLiteral(" || char(0) || "));
+    }
+}
+
 QString timeText(QTime time) {
     return time.toString(time.msec() == 0 ? QStringLiteral("HH:mm:ss")
                                           : QStringLiteral("HH:mm:ss.zzz"));
@@ -140,7 +163,7 @@ BuiltText numberLiteral(const QVariant& value, Dbms dbms, bool* lostToNull,
     }
     if (!isNumberValue(value)) {
         // SQLite keeps text in a number column as well: it stays text, never code.
-        return {quotedText(value.toString(), backslash), std::nullopt};
+        return {textLiteral(value.toString(), dbms, backslash), std::nullopt};
     }
     return {runner::cellText(value), std::nullopt};
 }
@@ -225,7 +248,7 @@ BuiltText FormatSqlValue(const QVariant& value, int fieldType, Dbms dbms, bool* 
         case LiteralClass::Text:
             break;
     }
-    return {quotedText(runner::cellText(value), backslash), std::nullopt};
+    return {textLiteral(runner::cellText(value), dbms, backslash), std::nullopt};
 }
 
 }  // namespace tabrix::templates
