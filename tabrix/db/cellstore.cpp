@@ -226,6 +226,9 @@ QByteArray stampText(const SQL_TIMESTAMP_STRUCT& stamp) {
 
 FetchAs fetchAsFor(const Column& column, DriverFamily family) {
     const FetchAs natural = naturalFetch(column, family != DriverFamily::Mdbtools);
+    if (family == DriverFamily::Mdbtools && column.sqlType == SQL_SMALLINT) {
+        return FetchAs::Integer16;
+    }
     const bool dateOrTime =
         natural == FetchAs::Date || natural == FetchAs::Time || natural == FetchAs::DateTime;
     if (family == DriverFamily::Sqlite) {
@@ -257,6 +260,9 @@ bool isFixed(FetchAs kind) {
 
 SQLSMALLINT fixedCType(FetchAs kind) {
     switch (kind) {
+        case FetchAs::Integer16:
+            // mdbtools fails a negative value asked for as SQL_C_SSHORT.
+            return SQL_C_SHORT;
         case FetchAs::Integer32:
             return SQL_C_SLONG;
         case FetchAs::Integer:
@@ -312,6 +318,9 @@ void CellStore::storeFixed(int column, const FixedValue& value) {
         return;
     }
     switch (plan_[column]) {
+        case FetchAs::Integer16:
+            rows_.setInteger(column, value.integer16);
+            break;
         case FetchAs::Integer32:
             rows_.setInteger(column, value.integer32);
             break;
@@ -379,6 +388,11 @@ bool CellStore::readWhole(SQLHSTMT statement, int column, SQLSMALLINT cType,
     const SQLRETURN rc =
         SQLGetData(statement, static_cast<SQLUSMALLINT>(column + 1), cType, buffer_.data(),
                    static_cast<SQLLEN>(buffer_.size()), &indicator);
+    if (rc == SQL_NO_DATA && forms_.family == DriverFamily::Mdbtools) {
+        // mdbtools gives no data for a NULL binary value (mdb-export writes it as NULL).
+        *bytes = QByteArrayView();
+        return true;
+    }
     if (rc == SQL_NO_DATA) {
         // Nothing of this value was read yet: no data is no value, never an empty one.
         failure_ = QStringLiteral("The driver gave no data for the value of column %1 (%2).")

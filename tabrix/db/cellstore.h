@@ -12,6 +12,8 @@ namespace tabrix::db::detail {
 
 // How a column's values are asked of the driver.
 enum class FetchAs {
+    // mdbtools writes two bytes of an Access Integer, whatever the buffer.
+    Integer16,
     Integer32,
     Integer,
     Unsigned,
@@ -37,6 +39,7 @@ enum class FetchAs {
 // A value of fixed size as a driver writes it, with its length or NULL indicator.
 struct FixedValue {
     union {
+        SQLSMALLINT integer16;
         SQLINTEGER integer32;
         SQLBIGINT integer;
         SQLUBIGINT unsignedInteger;

@@ -7,7 +7,7 @@
 #include "db/dsnregistrar.h"
 #include "db/querytext.h"
 #include "db/servertext.h"
-#include "db/sqliteresult.h"
+#include "db/sqlitecolumns.h"
 #include "db/statement.h"
 
 namespace tabrix::db {
@@ -265,7 +265,7 @@ Result Connection::execute(const QString& sql, const FetchOptions& options) cons
             // it, so that a table changed by another program is described as it now is.
             execute(QStringLiteral("select 1 from sqlite_master limit 0"));
         }
-        readSqliteNamesFirst(statement, sql);
+        describeSqliteResultFirst(statement, sql);
         result = describeWithoutRows(statement, sql);
     } else if (!run(statement, sql)) {
         result.error = statement.error();
@@ -293,81 +293,17 @@ bool Connection::run(Statement& statement, const QString& sql) const {
     if (prepareWithServerValues(statement, sql)) {
         return statement.executePrepared();
     }
-    readSqliteNamesFirst(statement, sql);
+    describeSqliteResultFirst(statement, sql);
     return statement.execute(sql);
 }
 
-bool Connection::returnsARow(const QString& sql) const {
-    const detail::OdbcHandle statement =
-        detail::OdbcHandle::allocate(SQL_HANDLE_STMT, handle_.get(), nullptr);
-    QByteArray text = detail::toSqlText(sql);
-    return statement &&
-           SQL_SUCCEEDED(SQLExecDirect(statement.get(), detail::sqlChars(text),
-                                       static_cast<SQLINTEGER>(text.size()))) &&
-           SQL_SUCCEEDED(SQLFetch(statement.get()));
-}
-
-void Connection::readSqliteNamesFirst(Statement& statement, const QString& sql) const {
+void Connection::describeSqliteResultFirst(Statement& statement, const QString& sql) const {
     if (family_ != DriverFamily::Sqlite || !isSingleQuery(sql)) {
         return;
     }
-    Columns columns;
-    QStringList labels;
-    QStringList tables;
-    {
-        Statement described(*this);
-        if (!described.prepare(sql) || !described.hasColumns()) {
-            return;
-        }
-        columns = described.describeColumns();
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            const auto index = static_cast<SQLUSMALLINT>(i + 1);
-            labels << described.columnText(index, SQL_DESC_LABEL);
-            const QString table = described.columnText(index, SQL_DESC_BASE_TABLE_NAME);
-            if (!table.isEmpty() && !tables.contains(table)) {
-                tables << table;
-            }
-        }
+    if (auto columns = detail::sqliteResultColumns(*this, sql)) {
+        statement.readNextResultAs(std::move(*columns));
     }
-    // The driver shortens only names holding a dot: an expression's or an alias's (whose label
-    // may show it whole), or a column's of a table that has such names.
-    bool mayBeShortened = false;
-    for (qsizetype i = 0; i < columns.size() && !mayBeShortened; ++i) {
-        mayBeShortened = labels.at(i) != columns.at(i).name;
-    }
-    QStringList dottedChecks;
-    for (const QString& table : tables) {
-        dottedChecks << dottedColumnsQuery(table);
-    }
-    mayBeShortened =
-        mayBeShortened ||
-        (!dottedChecks.isEmpty() && returnsARow(dottedChecks.join(QStringLiteral(" union all "))));
-    if (!mayBeShortened) {
-        return;
-    }
-    QStringList driverNames;
-    for (const Column& column : columns) {
-        driverNames << column.name;
-    }
-    QStringList viewNames;
-    {
-        Statement made(*this);
-        if (made.execute(namesViewStatement(sql))) {
-            Statement listed(*this);
-            const Result names =
-                listed.execute(namesViewColumnsStatement()) ? collect(listed, {}) : Result();
-            for (qsizetype row = 0; names.hasRows() && row < names.rows->rowCount(); ++row) {
-                viewNames << names.rows->value(row, 0).toString();
-            }
-            Statement dropped(*this);
-            dropped.execute(dropNamesViewStatement());
-        }
-    }
-    const QStringList names = namesFromView(driverNames, viewNames);
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        columns[i].name = names.at(i);
-    }
-    statement.readNextResultAs(columns);
 }
 
 bool Connection::prepareWithServerValues(Statement& statement, const QString& sql) const {

@@ -69,10 +69,9 @@ private:
     bool prepareWithServerValues(Statement& statement, const QString& sql) const;
     // Runs a statement that is not yet run, in the way its DBMS reads its values exactly.
     bool run(Statement& statement, const QString& sql) const;
-    // Where SQLite's driver may have shortened names of a query's columns (see
-    // sqliteresult.h), has the statement read its result with SQLite's own names.
-    void readSqliteNamesFirst(Statement& statement, const QString& sql) const;
-    bool returnsARow(const QString& sql) const;
+    // Has the statement read a SQLite query's result as SQLite describes its columns: with
+    // its names and declared types (see sqlitecolumns.h).
+    void describeSqliteResultFirst(Statement& statement, const QString& sql) const;
 
     detail::OdbcHandle handle_;
     bool connected_ = false;

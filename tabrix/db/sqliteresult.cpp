@@ -40,8 +40,14 @@ QString quotedText(const QString& text) {
 }  // namespace
 
 bool holdsAnyStorageClass(const Column& column) {
-    return column.typeName == QLatin1String("varchar") ||
-           column.typeName.contains(QLatin1String("BLOB"), Qt::CaseInsensitive);
+    // SQLite's rules of a declared type's affinity, in their order.
+    const auto holds = [&column](const char* word) {
+        return column.typeName.contains(QLatin1String(word), Qt::CaseInsensitive);
+    };
+    if (holds("INT") || holds("CHAR") || holds("CLOB") || holds("TEXT")) {
+        return false;
+    }
+    return column.typeName.isEmpty() || holds("BLOB");
 }
 
 QString exactQuery(const QString& sql, int columnCount) {
@@ -106,9 +112,14 @@ QStringList namesFromView(const QStringList& driverNames, const QStringList& vie
     return names;
 }
 
-QString dottedColumnsQuery(const QString& table) {
-    return QStringLiteral("select 1 from pragma_table_info(%1) where instr(name, '.') > 0 limit 1")
-        .arg(quotedText(table));
+QString declaredColumnsQuery(const QStringList& tables) {
+    QStringList queries;
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        queries << QStringLiteral("select %1, name, type from pragma_table_info(%2)")
+                       .arg(i)
+                       .arg(quotedText(tables.at(i)));
+    }
+    return queries.join(QStringLiteral(" union all "));
 }
 
 }  // namespace tabrix::db

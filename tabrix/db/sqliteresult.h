@@ -18,9 +18,11 @@
 
 namespace tabrix::db {
 
-// Whether the column's values may be of any storage class: SQLite keeps a value of a column
-// declared BLOB, or declared without a type, as it was given, and the driver describes such a
-// column and a computed one as "varchar".
+// Whether the column's values may be of any storage class, by its declared type (see
+// sqlitecolumns.h): SQLite keeps a value of a column declared BLOB or without a type as it
+// was given, and a computed column's as it comes. A column of another type holds text (as
+// text or a BLOB) or numbers (as numbers, text that is no number, or a BLOB), which the
+// driver's text tells apart.
 bool holdsAnyStorageClass(const Column& column);
 
 // The query rewritten to give each value of its result as one text: its storage class in one
@@ -43,7 +45,8 @@ QString dropNamesViewStatement();
 // where the driver's is that name shortened. A view makes the names of a result unique with a
 // suffix (a second "x" is "x:1"), which is taken off again.
 QStringList namesFromView(const QStringList& driverNames, const QStringList& viewNames);
-// A query giving one row when a table of that name has a column whose name holds a dot.
-QString dottedColumnsQuery(const QString& table);
+// A query of each table's columns: the table's place in the list, the column's name and its
+// declared type, a row a column.
+QString declaredColumnsQuery(const QStringList& tables);
 
 }  // namespace tabrix::db

@@ -108,6 +108,11 @@ Columns Statement::describeColumns() {
         if (isBooleanAsText(sqlType, column.typeName)) {
             sqlType = SQL_BIT;
         }
+        // mdbtools describes an Access Binary column as long text; its type name tells, and it
+        // gives the bytes when asked for binary data.
+        if (family_ == DriverFamily::Mdbtools && column.typeName == QLatin1String("BINARY")) {
+            sqlType = SQL_VARBINARY;
+        }
         column.sqlType = sqlType;
         const bool integral = sqlType == SQL_TINYINT || sqlType == SQL_SMALLINT ||
                               sqlType == SQL_INTEGER || sqlType == SQL_BIGINT;
@@ -118,11 +123,6 @@ Columns Statement::describeColumns() {
         column.nullable = nullable != SQL_NO_NULLS;
         if (family_ == DriverFamily::Postgres && column.typeName == QLatin1String("money")) {
             describeMoney(column);
-        }
-        // SQLite's driver calls a column of no declared type, and a computed one, "varchar";
-        // its values keep whatever storage class they were given.
-        if (family_ == DriverFamily::Sqlite && column.typeName == QLatin1String("varchar")) {
-            column.adoType = AdoType::Variant;
         }
         columns << column;
     }

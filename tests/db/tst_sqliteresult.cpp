@@ -38,11 +38,14 @@ private slots:
     void readsColumnsOfAnyStorageClassExactly_data() {
         QTest::addColumn<QString>("typeName");
         QTest::addColumn<bool>("exactly");
-        QTest::newRow("no declared type, or computed") << "varchar" << true;
+        QTest::newRow("no declared type, or computed") << "" << true;
         QTest::newRow("BLOB") << "BLOB" << true;
-        QTest::newRow("declared varchar") << "VARCHAR(40)" << false;
+        QTest::newRow("a blob of another name") << "my blob" << true;
+        QTest::newRow("varchar") << "varchar(40)" << false;
         QTest::newRow("INTEGER") << "INTEGER" << false;
+        QTest::newRow("INT before BLOB") << "BLOBINT" << false;
         QTest::newRow("TEXT") << "TEXT" << false;
+        QTest::newRow("a date, as numeric") << "DATE" << false;
     }
     void readsColumnsOfAnyStorageClassExactly() {
         QFETCH(QString, typeName);
