@@ -302,6 +302,7 @@ CellStore::CellStore(RowSet& rows, const ValueForms& forms) : rows_(rows), forms
     }
     if (forms_.notes != nullptr) {
         forms_.notes->textKept.assign(plan_.size(), false);
+        forms_.notes->bytes.assign(plan_.size(), 0);
     }
 }
 
@@ -463,6 +464,9 @@ bool CellStore::readRemainder(SQLHSTMT statement, int column, SQLSMALLINT cType,
 
 void CellStore::storeVariable(int column, SQLSMALLINT cType, const char* data, std::size_t size) {
     const auto length = static_cast<qsizetype>(size);
+    if (forms_.notes != nullptr) {
+        forms_.notes->bytes[column] += length;
+    }
     if (cType == SQL_C_WCHAR) {
         const qsizetype units = length / 2;
         if (utf8_.size() < static_cast<std::size_t>(units) * 3) {

@@ -68,8 +68,10 @@ std::size_t textBufferBytes(const Column& column, std::size_t bytesPerCharacter)
 struct ReadNotes {
     // A value may be a BLOB (the text X'...') or a text 'Inf' or '-Inf' in a numeric column.
     bool ambiguous = false;
-    // By column: a value was kept as text, which may have ended early at a NUL.
+    // By column: a value was kept as text, which may have ended early at a NUL; and the bytes
+    // of the text the driver gave of every value.
     std::vector<bool> textKept;
+    std::vector<qint64> bytes;
 };
 
 // How a result's values are read and kept.

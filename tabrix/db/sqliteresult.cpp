@@ -66,14 +66,14 @@ QString exactQuery(const QString& sql, int columnCount) {
            QStringLiteral(" from q");
 }
 
-QString nulCheckQuery(const QString& sql, int columnCount, const QList<int>& textColumns) {
-    QStringList tests;
-    for (const int column : textColumns) {
-        tests << QStringLiteral("(typeof(%1) = 'text' and instr(cast(%1 as blob), x'00') > 0)")
-                     .arg(columnName(column));
+QString lengthsQuery(const QString& sql, int columnCount, const QList<int>& columns) {
+    QStringList sums;
+    for (const int column : columns) {
+        // A text as a BLOB is its bytes, the length of a BLOB their count.
+        sums << QStringLiteral("sum(length(cast(%1 as blob)))").arg(columnName(column));
     }
-    return overQuery(sql, columnCount) + QStringLiteral("1 from q where ") +
-           tests.join(QStringLiteral(" or ")) + QStringLiteral(" limit 1");
+    return overQuery(sql, columnCount) + sums.join(QStringLiteral(", ")) +
+           QStringLiteral(" from q");
 }
 
 QString shortenedName(const QString& name) {

@@ -30,9 +30,9 @@ bool holdsAnyStorageClass(const Column& column);
 // the text's bytes in hexadecimal, "b" and the BLOB's bytes in hexadecimal), NULL as NULL:
 //   with q(c1, c2) as (<query>) select case typeof(c1) when ... end, ... from q
 QString exactQuery(const QString& sql, int columnCount);
-// A query giving one row when a text value of one of those columns (0-based) of the query's
-// result holds a NUL byte, and none otherwise.
-QString nulCheckQuery(const QString& sql, int columnCount, const QList<int>& textColumns);
+// A query of the bytes SQLite holds of the values of those columns (0-based) of the query's
+// result, a sum a column (NULL for none): more than the driver gave when a text held a NUL.
+QString lengthsQuery(const QString& sql, int columnCount, const QList<int>& columns);
 
 // The driver's name for a column SQLite calls `name`.
 QString shortenedName(const QString& name);

@@ -185,7 +185,7 @@ std::shared_ptr<RowSet> Statement::fetchAll(const FetchOptions& options) {
     detail::ReadNotes notes;
     auto rows = readFast(columns, options, mayRunAgain, &notes);
     if (!rows || !notice_.isEmpty() ||
-        !(notes.ambiguous || sqliteTextHoldsNul(columns, notes, options))) {
+        !(notes.ambiguous || sqliteTextCutAtNul(columns, notes, options))) {
         return rows;
     }
     return readSqliteExactly(columns, options, std::move(rows));
@@ -249,9 +249,10 @@ detail::ValueForms Statement::valueForms(bool tagged, detail::ReadNotes* notes) 
     return forms;
 }
 
-// Whether a text the driver gave of a SQLite result ended early at a NUL: SQLite is asked.
-// A check SQLite cannot run proves nothing, and the values stand as read.
-bool Statement::sqliteTextHoldsNul(const Columns& columns, const detail::ReadNotes& notes,
+// Whether a text the driver gave of a SQLite result ended early at a NUL: SQLite is asked how
+// many bytes it holds of the columns that gave text, which the driver's text gives as they are
+// but for a text it cut. A check SQLite cannot run proves nothing, and the values stand as read.
+bool Statement::sqliteTextCutAtNul(const Columns& columns, const detail::ReadNotes& notes,
                                    const FetchOptions& options) {
     QList<int> textColumns;
     for (int column = 0; column < static_cast<int>(notes.textKept.size()); ++column) {
@@ -259,26 +260,32 @@ bool Statement::sqliteTextHoldsNul(const Columns& columns, const detail::ReadNot
             textColumns << column;
         }
     }
-    if (textColumns.isEmpty()) {
-        return false;
-    }
     detail::OdbcHandle check =
         detail::OdbcHandle::allocate(SQL_HANDLE_STMT, connectionHandle_, nullptr);
-    if (!check) {
+    if (textColumns.isEmpty() || !check) {
         return false;
     }
-    QByteArray text = detail::toSqlText(nulCheckQuery(sql_, columns.size(), textColumns));
+    QByteArray text = detail::toSqlText(lengthsQuery(sql_, columns.size(), textColumns));
     Canceller* canceller = options.canceller.get();
     if (canceller != nullptr) {
         canceller->attach(check.get());
     }
-    const bool found = SQL_SUCCEEDED(SQLExecDirect(check.get(), detail::sqlChars(text),
-                                                   static_cast<SQLINTEGER>(text.size()))) &&
-                       SQL_SUCCEEDED(SQLFetch(check.get()));
+    bool cut = false;
+    if (SQL_SUCCEEDED(SQLExecDirect(check.get(), detail::sqlChars(text),
+                                    static_cast<SQLINTEGER>(text.size()))) &&
+        SQL_SUCCEEDED(SQLFetch(check.get()))) {
+        for (qsizetype i = 0; i < textColumns.size() && !cut; ++i) {
+            SQLBIGINT held = 0;
+            SQLLEN indicator = 0;
+            cut = SQL_SUCCEEDED(SQLGetData(check.get(), static_cast<SQLUSMALLINT>(i + 1),
+                                           SQL_C_SBIGINT, &held, sizeof held, &indicator)) &&
+                  indicator != SQL_NULL_DATA && held != notes.bytes[textColumns.at(i)];
+        }
+    }
     if (canceller != nullptr) {
         canceller->detach();
     }
-    return found;
+    return cut;
 }
 
 // Runs the query again rewritten to give each value with its storage class, and reads that.

@@ -65,7 +65,7 @@ private:
     bool readByRows(RowSet& rows, const FetchOptions& options, SQLUINTEGER getDataExtensions,
                     const detail::ValueForms& forms);
     detail::ValueForms valueForms(bool tagged, detail::ReadNotes* notes) const;
-    bool sqliteTextHoldsNul(const Columns& columns, const detail::ReadNotes& notes,
+    bool sqliteTextCutAtNul(const Columns& columns, const detail::ReadNotes& notes,
                             const FetchOptions& options);
     std::shared_ptr<RowSet> readSqliteExactly(const Columns& columns, const FetchOptions& options,
                                               std::shared_ptr<RowSet> readBefore);

@@ -64,11 +64,10 @@ private slots:
                                 "'integer' then 'i' || c2 when 'real' then 'r' || printf('%!.20e', "
                                 "c2) when 'text' then 't' || hex(c2) when 'blob' then 'b' || "
                                 "hex(c2) end from q"));
-        QCOMPARE(db::nulCheckQuery(QStringLiteral("select * from t"), 3, {0, 2}),
-                 QStringLiteral("with q(c1, c2, c3) as (\nselect * from t\n) select 1 from q "
-                                "where (typeof(c1) = 'text' and instr(cast(c1 as blob), x'00') > "
-                                "0) or (typeof(c3) = 'text' and instr(cast(c3 as blob), x'00') > "
-                                "0) limit 1"));
+        QCOMPARE(db::lengthsQuery(QStringLiteral("select * from t"), 3, {0, 2}),
+                 QStringLiteral("with q(c1, c2, c3) as (\nselect * from t\n) select "
+                                "sum(length(cast(c1 as blob))), sum(length(cast(c3 as blob))) "
+                                "from q"));
     }
 };
 
