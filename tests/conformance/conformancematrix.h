@@ -43,8 +43,6 @@ struct Type {
     // The client's canonical text of a value of the column, %1 standing for the column's name;
     // "" for the one of its kind.
     QString truth;
-    // Copy Tables into SQLite keeps its values (for SQLite has a value for each of them).
-    bool copies = true;
 };
 
 QList<Type> matrixOf(Engine engine);

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <map>
+#include <optional>
 
 #include "conformancematrix.h"
 #include "db/connection.h"
@@ -338,16 +339,13 @@ class TestConformance : public QObject {
     Q_OBJECT
 
     // One row a value: the engine, its column and its shape.
-    static void values_data(bool copiedOnly) {
+    static void values_data() {
         QTest::addColumn<int>("engine");
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("shape");
         for (const Engine engine : kEngines) {
             const QList<Type> types = matrixOf(engine);
             for (int column = 0; column < types.size(); ++column) {
-                if (copiedOnly && !types.at(column).copies) {
-                    continue;
-                }
                 for (int shape = 0; shape < types.at(column).shapes.size(); ++shape) {
                     QTest::addRow("%s %s: %s", qPrintable(engineName(engine)),
                                   qPrintable(types.at(column).column),
@@ -372,65 +370,76 @@ class TestConformance : public QObject {
         return &run;
     }
 
-private slots:
-    void readsWhatTheServerHolds_data() { values_data(false); }
-    void readsWhatTheServerHolds() {
+    struct Value {
+        const EngineRun* run = nullptr;
+        Engine engine = Engine::Sqlite;
+        int column = 0;
+        int shape = 0;
+        const Type& type() const { return run->types.at(column); }
+        const Shape& faults() const { return type().shapes.at(shape); }
+        const QString& in(const Values& values) const { return values.at(column).at(shape); }
+    };
+    // The data row's value, or nothing when its engine skipped or failed.
+    static std::optional<Value> fetchedValue() {
         QFETCH(int, engine);
         QFETCH(int, column);
         QFETCH(int, shape);
         const EngineRun* run = started(engine);
         if (run == nullptr) {
+            return std::nullopt;
+        }
+        return Value{run, static_cast<Engine>(engine), column, shape};
+    }
+
+private slots:
+    void readsWhatTheServerHolds_data() { values_data(); }
+    void readsWhatTheServerHolds() {
+        const auto value = fetchedValue();
+        if (!value) {
             return;
         }
-        const QString& held = run->truth.at(column).at(shape);
-        for (const auto& [path, values] : run->read) {
-            const QString& read = values.at(column).at(shape);
+        const QString& held = value->in(value->run->truth);
+        for (const auto& [path, values] : value->run->read) {
+            const QString& read = value->in(values);
             QVERIFY2(read == held, qPrintable(differs(path, read, held)));
         }
     }
 
-    void writesItBackWithInsertSql_data() { values_data(false); }
+    void writesItBackWithInsertSql_data() { values_data(); }
     void writesItBackWithInsertSql() {
-        QFETCH(int, engine);
-        QFETCH(int, column);
-        QFETCH(int, shape);
-        const EngineRun* run = started(engine);
-        if (run == nullptr) {
+        const auto value = fetchedValue();
+        if (!value) {
             return;
         }
-        const Shape& value = run->types.at(column).shapes.at(shape);
-        const QString& refused = run->refused.at(column).at(shape);
-        const QString& written = run->inserted.at(column).at(shape);
-        const QString& held = run->truth.at(column).at(shape);
-        if (!value.insertSqlFault.isEmpty()) {
-            QEXPECT_FAIL("", qPrintable(value.insertSqlFault), Continue);
+        const QString& refused = value->in(value->run->refused);
+        const QString& written = value->in(value->run->inserted);
+        const QString& held = value->in(value->run->truth);
+        if (!value->faults().insertSqlFault.isEmpty()) {
+            QEXPECT_FAIL("", qPrintable(value->faults().insertSqlFault), Continue);
         }
         QVERIFY2(refused.isEmpty() && written == held,
                  qPrintable(refused.isEmpty() ? differs(QStringLiteral("INSERTSQL"), written, held)
                                               : QStringLiteral("INSERTSQL refused: ") + refused));
     }
 
-    void copiesItIntoSqlite_data() { values_data(true); }
+    void copiesItIntoSqlite_data() { values_data(); }
     void copiesItIntoSqlite() {
-        QFETCH(int, engine);
-        QFETCH(int, column);
-        QFETCH(int, shape);
-        const EngineRun* run = started(engine);
-        if (run == nullptr) {
+        const auto value = fetchedValue();
+        if (!value) {
             return;
         }
-        const Type& type = run->types.at(column);
-        const auto kind = type.kind;
-        const auto from = static_cast<Engine>(engine);
-        const QString copied = readFromSqliteCopy(run->copied.at(column).at(shape), kind, from);
-        const QString expected = copiedToSqlite(run->truth.at(column).at(shape), kind, from);
-        if (!type.shapes.at(shape).copyFault.isEmpty()) {
-            QEXPECT_FAIL("", qPrintable(type.shapes.at(shape).copyFault), Continue);
+        const Kind kind = value->type().kind;
+        const QString copied =
+            readFromSqliteCopy(value->in(value->run->copied), kind, value->engine);
+        const QString expected = copiedToSqlite(value->in(value->run->truth), kind, value->engine);
+        if (!value->faults().copyFault.isEmpty()) {
+            QEXPECT_FAIL("", qPrintable(value->faults().copyFault), Continue);
         }
-        QVERIFY2(run->copyFailure.isEmpty() && copied == expected,
-                 qPrintable(run->copyFailure.isEmpty()
-                                ? differs(QStringLiteral("Copy Tables"), copied, expected)
-                                : QStringLiteral("Copy Tables failed: ") + run->copyFailure));
+        const QString& failure = value->run->copyFailure;
+        QVERIFY2(
+            failure.isEmpty() && copied == expected,
+            qPrintable(failure.isEmpty() ? differs(QStringLiteral("Copy Tables"), copied, expected)
+                                         : QStringLiteral("Copy Tables failed: ") + failure));
     }
 
     // The columns of every result, and of the SQLite copy, are named as the catalogue names
