@@ -62,6 +62,7 @@ struct EngineRun {
     QStringList names;                         // the columns as the catalogue names them
     std::map<QString, QStringList> readNames;  // by reader, as the result names them
     QStringList copiedNames;                   // as the SQLite copy names them
+    QStringList fields;                        // as the field list names them
 };
 
 QString shortText(const QString& text) {
@@ -262,6 +263,8 @@ EngineRun runEngine(Engine engine) {
     QTemporaryDir target;
     const QString copyFile = target.filePath(QStringLiteral("copy.db"));
     harness->listTablesAndViews();
+    harness->clickTable(tableName(0));
+    run.fields = harness->fieldNames();
     QStringList originals;
     for (int table = 0; table < tables; ++table) {
         originals << tableName(table);
@@ -442,8 +445,8 @@ private slots:
                                          : QStringLiteral("Copy Tables failed: ") + failure));
     }
 
-    // The columns of every result, and of the SQLite copy, are named as the catalogue names
-    // them.
+    // The columns of every result, of the field list and of the SQLite copy are named as the
+    // catalogue names them.
     void namesTheColumnsAsTheCatalogue_data() {
         QTest::addColumn<int>("engine");
         for (const Engine engine : kEngines) {
@@ -461,6 +464,7 @@ private slots:
                      qPrintable(path + QStringLiteral(": ") + read.join(QLatin1Char(','))));
         }
         QCOMPARE(run->copiedNames, run->names);
+        QCOMPARE(run->fields, run->names);
     }
 };
 
