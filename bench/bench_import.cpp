@@ -5,6 +5,11 @@
 // the peak memory of both. Then the same file with both boxes ticked, as the tab starts, and
 // with "Build Sql" only, into the output pane: their times against the "Run Insert" run, their
 // memory, and the longest time the window could not handle its events meanwhile.
+// With a PostgreSQL server named as for the tests, a file of 200,000 such lines into a table
+// there, against a minimal program that sends the same rows as multi-row INSERTs through the
+// same driver, and against psql's \copy, each the best of three.
+//
+//     bench_import [lines] [sqlite|postgres]
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +29,7 @@
 #include <cstdio>
 
 #include "benchsupport.h"
+#include "minimalwriter.h"
 #include "platform/textpane.h"
 #include "shell/frmmain.h"
 #include "silentprompts.h"
@@ -34,6 +40,15 @@ using namespace tabrix;
 namespace {
 
 constexpr int kRounds = 3;
+constexpr int kPostgresLines = 200000;
+// The lines of one multi-row INSERT of the minimal program, as many as the import sends.
+constexpr int kRowsPerStatement = 1000;
+
+const QString kPostgresTables = QStringLiteral(
+    "create table t(id integer, name varchar(40), amount double precision, created timestamp, "
+    "note varchar(60));"
+    "create table minimal (like t); create table copied (like t);");
+const QStringList kColumns = {"id", "name", "amount", "created", "note"};
 
 const QString kTable = QStringLiteral(
     "create table T(id INTEGER, name VARCHAR(40), amount DOUBLE, created DATETIME, "
@@ -198,6 +213,128 @@ Run importFrom(shell::frmMain& window, const QString& file, bool buildSql, bool 
     return run;
 }
 
+// The statements the minimal program sends for the file: INSERTs of the same literals as the
+// import's, a group of lines each.
+QByteArrayList multiRowInserts(const QString& path, const QByteArray& table) {
+    QFile file(path);
+    QByteArrayList statements;
+    if (!file.open(QIODevice::ReadOnly)) {
+        return statements;
+    }
+    const QByteArray head =
+        "INSERT INTO " + table + " (" + kColumns.join(u',').toUtf8() + ") VALUES ";
+    QByteArray statement;
+    int rows = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.isEmpty()) {
+            continue;
+        }
+        statement += rows == 0 ? head : QByteArray(",");
+        QByteArrayList values;
+        for (const QByteArray& field : line.split(',')) {
+            values << "'" + QByteArray(field).replace('\'', "''") + "'";
+        }
+        statement += "(" + values.join(',') + ")";
+        if (++rows == kRowsPerStatement) {
+            statements << statement;
+            statement.clear();
+            rows = 0;
+        }
+    }
+    if (rows > 0) {
+        statements << statement;
+    }
+    return statements;
+}
+
+qint64 rowsOf(const bench::PostgresDatabase& server, const QString& table) {
+    return server.run(QStringLiteral("select count(*) from ") + table)
+        .value_or(QString())
+        .trimmed()
+        .toLongLong();
+}
+
+// The import into PostgreSQL against the minimal writer and psql's \copy.
+int postgresRuns(shell::frmMain& window, const QString& folder) {
+    const bench::PostgresDatabase server(kPostgresTables);
+    if (!server.failure().isEmpty()) {
+        std::printf("PostgreSQL: skipped, %s\n", qPrintable(server.failure()));
+        return 0;
+    }
+    const QString file = QDir(folder).filePath(QStringLiteral("postgres.csv"));
+    if (!writeFile(file, kPostgresLines)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return 1;
+    }
+    const QByteArrayList statements = multiRowInserts(file, "minimal");
+    window.ui().txSelTable->setText(QStringLiteral("t"));
+    window.state().gsConnstring = server.connectionString();
+    Run insert;
+    double minimal = 0;
+    double minimalCpu = 0;
+    double copy = 0;
+    QList<double> insertTimes;
+    QList<double> minimalTimes;
+    for (int round = 0; round < kRounds; ++round) {
+        server.run(QStringLiteral("truncate t; truncate minimal; truncate copied; vacuum;"));
+        const Run ran = importFrom(window, file, false, true);
+        double cpu = 0;
+        const double sent =
+            bench::minimalWriterSeconds(server.connectionString(), statements, &cpu);
+        QElapsedTimer timer;
+        timer.start();
+        server.run(QStringLiteral("\\copy copied from '%1' csv").arg(file));
+        const double copied = timer.nsecsElapsed() / 1e9;
+        for (const QString& table :
+             {QStringLiteral("t"), QStringLiteral("minimal"), QStringLiteral("copied")}) {
+            if (rowsOf(server, table) != kPostgresLines || sent < 0) {
+                std::fprintf(stderr, "%s holds %lld rows, not %d\n", qPrintable(table),
+                             rowsOf(server, table), kPostgresLines);
+                return 1;
+            }
+        }
+        insertTimes << ran.seconds;
+        minimalTimes << sent;
+        if (round == 0 || ran.seconds < insert.seconds) {
+            insert.seconds = ran.seconds;
+            insert.cpu = ran.cpu;
+        }
+        insert.peakGrowth = qMax(insert.peakGrowth, ran.peakGrowth);
+        insert.longestPause = qMax(insert.longestPause, ran.longestPause);
+        insert.longestWork = qMax(insert.longestWork, ran.longestWork);
+        if (round == 0 || sent < minimal) {
+            minimal = sent;
+            minimalCpu = cpu;
+        }
+        copy = round == 0 ? copied : qMin(copy, copied);
+    }
+    const auto times = [](const QList<double>& seconds) {
+        QStringList texts;
+        for (const double value : seconds) {
+            texts << QString::number(value, 'f', 2);
+        }
+        return texts.join(QStringLiteral(" "));
+    };
+    std::printf("PostgreSQL, %d lines x 5 fields (load average %.1f)\n", kPostgresLines,
+                bench::loadAverage());
+    std::printf(
+        "best of %d: Run Insert only: %.3f s   minimal writer (multi-row INSERTs of %d rows, "
+        "one transaction): %.3f s   rate ratio: %.2f (target >= 0.5)\n",
+        kRounds, insert.seconds, kRowsPerStatement, minimal, minimal / insert.seconds);
+    std::printf("    every round: Run Insert %s s   minimal writer %s s\n",
+                qPrintable(times(insertTimes)), qPrintable(times(minimalTimes)));
+    std::printf("psql \\copy: %.3f s   rate ratio of Run Insert to it: %.2f\n", copy,
+                copy / insert.seconds);
+    std::printf("processor time of this process: Run Insert %.3f s   minimal writer %.3f s\n",
+                insert.cpu, minimalCpu);
+    std::printf(
+        "peak memory %.1f MB above the window's (target <= 100), longest pause of the window "
+        "%.0f ms, %.0f ms of its own work (target <= 150)\n",
+        insert.peakGrowth / 1e6, insert.longestPause * 1e3, insert.longestWork * 1e3);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,6 +343,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     const int lines = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("lines.csv"));
     if (!writeFile(file, lines)) {
@@ -217,7 +355,10 @@ int main(int argc, char** argv) {
     window.show();
     QCoreApplication::processEvents();
     window.ui().txSelTable->setText(QStringLiteral("T"));
-    window.ui().lsSelFlds->addItems({"id", "name", "amount", "created", "note"});
+    window.ui().lsSelFlds->addItems(kColumns);
+    if (only == QLatin1String("postgres")) {
+        return postgresRuns(window, folder.path());
+    }
 
     // The file is read once before either side, so that neither pays for a cold cache. The
     // machine may be shared: each side runs a few times, into a new database each time, and
@@ -294,5 +435,5 @@ int main(int argc, char** argv) {
         "above the window's, longest pause of the window %.0f ms (%.0f ms of its own work)\n",
         build.seconds, paneCharacters / 1e6, build.peakGrowth / 1e6, build.longestPause * 1e3,
         build.longestWork * 1e3);
-    return 0;
+    return only == QLatin1String("sqlite") ? 0 : postgresRuns(window, folder.path());
 }

@@ -42,6 +42,13 @@ QString runProgram(const QString& program, const QStringList& arguments, const Q
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+void useHomeIn(const QString& folder) {
+    const QDir home(folder);
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+}
+
 QString makeWideRowsDatabase(const QString& folder, int rows) {
     const QString path = QDir(folder).filePath(QStringLiteral("rows%1.db").arg(rows));
     if (QFileInfo::exists(path)) {
@@ -98,8 +105,8 @@ PostgresDatabase::PostgresDatabase(const QString& sql)
       name_(QStringLiteral("tabrix_bench_%1").arg(QCoreApplication::applicationPid())) {
     if (host_.isEmpty() || port_.isEmpty() || user_.isEmpty() || password_.isEmpty()) {
         failure_ = QStringLiteral("no PostgreSQL server named (TABRIX_PG_HOST and the rest)");
-    } else if (!psql(QStringLiteral("postgres"), QStringLiteral("create database ") + name_) ||
-               !psql(name_, sql)) {
+    } else if (!psql(QStringLiteral("postgres"), QStringLiteral("create database ") + name_, {}) ||
+               !psql(name_, sql, {})) {
         failure_ = QStringLiteral("the PostgreSQL server refused the benchmark's database");
     }
 }
@@ -107,7 +114,7 @@ PostgresDatabase::PostgresDatabase(const QString& sql)
 PostgresDatabase::~PostgresDatabase() {
     if (!host_.isEmpty()) {
         psql(QStringLiteral("postgres"),
-             QStringLiteral("drop database if exists %1 with (force)").arg(name_));
+             QStringLiteral("drop database if exists %1 with (force)").arg(name_), {});
     }
 }
 
@@ -116,21 +123,46 @@ QString PostgresDatabase::connectionString() const {
         .arg(host_, port_, name_, user_, password_);
 }
 
-bool PostgresDatabase::psql(const QString& database, const QString& sql) {
+std::optional<QString> PostgresDatabase::run(const QString& sql) const {
+    QString output;
+    if (!psql(name_, sql, &output)) {
+        return std::nullopt;
+    }
+    return output;
+}
+
+bool PostgresDatabase::psql(const QString& database, const QString& sql, QString* output,
+                            const QString& file) const {
     QProcess psql;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PGPASSWORD"), password_);
     psql.setProcessEnvironment(environment);
-    psql.start(QStringLiteral("psql"),
-               {QStringLiteral("-h"), host_, QStringLiteral("-p"), port_, QStringLiteral("-U"),
-                user_, QStringLiteral("-d"), database, QStringLiteral("-q"), QStringLiteral("-v"),
-                QStringLiteral("ON_ERROR_STOP=1")});
+    QStringList arguments{QStringLiteral("-h"),
+                          host_,
+                          QStringLiteral("-p"),
+                          port_,
+                          QStringLiteral("-U"),
+                          user_,
+                          QStringLiteral("-d"),
+                          database,
+                          QStringLiteral("-q"),
+                          QStringLiteral("-A"),
+                          QStringLiteral("-t"),
+                          QStringLiteral("-v"),
+                          QStringLiteral("ON_ERROR_STOP=1")};
+    if (!file.isEmpty()) {
+        arguments << QStringLiteral("-f") << file;
+    }
+    psql.start(QStringLiteral("psql"), arguments);
     if (!psql.waitForStarted()) {
         return false;
     }
     psql.write(sql.toUtf8());
     psql.closeWriteChannel();
     psql.waitForFinished(-1);
+    if (output != nullptr) {
+        *output = QString::fromUtf8(psql.readAllStandardOutput());
+    }
     return psql.exitStatus() == QProcess::NormalExit && psql.exitCode() == 0;
 }
 

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace tabrix::bench {
 
 // The table T of `rows` rows in a temporary SQLite file, with what both sides of a fetch
@@ -37,12 +39,22 @@ public:
     // "" when it is there; otherwise why not.
     QString failure() const { return failure_; }
     QString connectionString() const;
+    // Runs SQL, or psql's own commands, in the database; psql's output, its rows unaligned
+    // and without headings, or nothing when it failed.
+    std::optional<QString> run(const QString& sql) const;
+    // Runs a file of statements with "psql -f", each statement on its own as psql does.
+    bool runFile(const QString& path) const { return psql(name_, {}, nullptr, path); }
 
 private:
-    bool psql(const QString& database, const QString& sql);
+    bool psql(const QString& database, const QString& sql, QString* output = nullptr,
+              const QString& file = {}) const;
 
     QString host_, port_, user_, password_, name_, failure_;
 };
+
+// Points HOME and the data and configuration folders into the folder, before the application
+// starts: what a benchmark's windows keep (history, journal, settings) stays out of the user's.
+void useHomeIn(const QString& folder);
 
 // Processor time (user and system) of this process so far, and of its ended children, in
 // seconds: figures that a busy machine disturbs less than the time on the clock.

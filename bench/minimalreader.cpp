@@ -1,11 +1,9 @@
 #include "minimalreader.h"
 
 #include "benchsupport.h"
+#include "plainodbc.h"
 
 #include <QElapsedTimer>
-
-#include <sql.h>
-#include <sqlext.h>
 
 #include <vector>
 
@@ -16,40 +14,14 @@ namespace {
 constexpr SQLULEN kBlockRows = 1000;
 constexpr SQLLEN kValueBytes = 256;
 
-struct Handles {
-    SQLHENV environment = SQL_NULL_HENV;
-    SQLHDBC connection = SQL_NULL_HDBC;
-    SQLHSTMT statement = SQL_NULL_HSTMT;
-    ~Handles() {
-        if (statement != SQL_NULL_HSTMT) {
-            SQLFreeHandle(SQL_HANDLE_STMT, statement);
-        }
-        if (connection != SQL_NULL_HDBC) {
-            SQLDisconnect(connection);
-            SQLFreeHandle(SQL_HANDLE_DBC, connection);
-        }
-        if (environment != SQL_NULL_HENV) {
-            SQLFreeHandle(SQL_HANDLE_ENV, environment);
-        }
-    }
-};
-
 }  // namespace
 
 double minimalBlockReaderSeconds(const QString& connectionString, const QString& sql,
                                  double* processorSeconds) {
-    Handles handles;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handles.environment);
-    SQLSetEnvAttr(handles.environment, SQL_ATTR_ODBC_VERSION,
-                  reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, handles.environment, &handles.connection);
-    QByteArray text = connectionString.toUtf8();
-    if (!SQL_SUCCEEDED(SQLDriverConnect(handles.connection, nullptr,
-                                        reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr,
-                                        0, nullptr, SQL_DRIVER_NOPROMPT))) {
+    PlainOdbc handles;
+    if (!handles.connect(connectionString)) {
         return -1;
     }
-    SQLAllocHandle(SQL_HANDLE_STMT, handles.connection, &handles.statement);
     const double processorBefore = bench::processorSeconds();
     QElapsedTimer timer;
     timer.start();

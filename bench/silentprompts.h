@@ -23,7 +23,15 @@ public:
     std::optional<QString> saveFile(const platform::FileDialogOptions&) override { return {}; }
     void beep() override {}
     void showText(const QString&, const QString&) override {}
-    std::optional<platform::ConnectionChoice> chooseConnection() override { return {}; }
+    std::optional<int> choose(const QString& question, const QString&,
+                              const QStringList&) override {
+        std::fprintf(stderr, "%s\n", qPrintable(question));
+        return std::nullopt;
+    }
+    std::optional<platform::ConnectionChoice> chooseConnection(
+        const platform::ConnectionChoice&) override {
+        return {};
+    }
     int showDialog(QDialog&) override { return 0; }
 };
 

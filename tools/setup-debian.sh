@@ -10,7 +10,7 @@ packages="cmake g++ libasan8 libubsan1 make ninja-build pkg-config
     libqscintilla2-qt6-dev
     unixodbc unixodbc-dev odbcinst libsqliteodbc odbc-mdbtools tdsodbc odbc-postgresql
     odbc-mariadb sqlite3 mdbtools xvfb xauth postgresql-15 postgresql-client-15 mariadb-server
-    mariadb-client desktop-file-utils appstream dpkg-dev file"
+    mariadb-client desktop-file-utils appstream dpkg-dev file lintian"
 
 missing=""
 for package in $packages; do

@@ -109,7 +109,17 @@ QList<CatalogEntry> accessCatalogue(const db::RowSet& rows, const QString& objec
         }
     }
     sortByName(entries);
-    return entries;
+    return withoutAccessSystemObjects(entries);
+}
+
+QList<CatalogEntry> withoutAccessSystemObjects(const QList<CatalogEntry>& entries) {
+    QList<CatalogEntry> kept;
+    for (const CatalogEntry& entry : entries) {
+        if (!entry.name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive)) {
+            kept << entry;
+        }
+    }
+    return kept;
 }
 
 QList<CatalogEntry> standardCatalogue(const db::RowSet& rows, const QString& objectTypeEntry,

@@ -42,6 +42,9 @@ QList<CatalogEntry> accessCatalogue(const db::RowSet& rows, const QString& objec
 QList<CatalogEntry> standardCatalogue(const db::RowSet& rows, const QString& objectTypeEntry,
                                       const QString& currentCatalog, const QString& defaultSchema,
                                       const IdentifierStyle& style);
+// The entries but Access's own system tables (MSys...), some of which its catalogue gives
+// flags that do not mark them as such (MSysModules, MSysIMEXSpecs: 2).
+QList<CatalogEntry> withoutAccessSystemObjects(const QList<CatalogEntry>& entries);
 // Catalogue rows read by the columns "Name" and "Type", in the order given; nothing when the
 // rows lack either column.
 std::optional<QList<CatalogEntry>> namedCatalogue(const db::RowSet& rows);

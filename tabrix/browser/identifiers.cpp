@@ -4,42 +4,13 @@
 
 #include <algorithm>
 
-#include "db/dbms.h"
-
 namespace tabrix::browser {
 
 namespace {
 
-bool isReservedWord(const QString& name) {
-    static const QSet<QString> kWords = {
-        QStringLiteral("ADD"),        QStringLiteral("ALL"),        QStringLiteral("ALTER"),
-        QStringLiteral("AND"),        QStringLiteral("ANY"),        QStringLiteral("AS"),
-        QStringLiteral("ASC"),        QStringLiteral("BETWEEN"),    QStringLiteral("BY"),
-        QStringLiteral("CASE"),       QStringLiteral("CHECK"),      QStringLiteral("COLUMN"),
-        QStringLiteral("CONSTRAINT"), QStringLiteral("CREATE"),     QStringLiteral("CROSS"),
-        QStringLiteral("DATABASE"),   QStringLiteral("DEFAULT"),    QStringLiteral("DELETE"),
-        QStringLiteral("DESC"),       QStringLiteral("DISTINCT"),   QStringLiteral("DROP"),
-        QStringLiteral("ELSE"),       QStringLiteral("END"),        QStringLiteral("EXCEPT"),
-        QStringLiteral("EXISTS"),     QStringLiteral("FOREIGN"),    QStringLiteral("FROM"),
-        QStringLiteral("FULL"),       QStringLiteral("GROUP"),      QStringLiteral("HAVING"),
-        QStringLiteral("IN"),         QStringLiteral("INDEX"),      QStringLiteral("INNER"),
-        QStringLiteral("INSERT"),     QStringLiteral("INTERSECT"),  QStringLiteral("INTO"),
-        QStringLiteral("IS"),         QStringLiteral("JOIN"),       QStringLiteral("KEY"),
-        QStringLiteral("LEFT"),       QStringLiteral("LIKE"),       QStringLiteral("LIMIT"),
-        QStringLiteral("NOT"),        QStringLiteral("NULL"),       QStringLiteral("ON"),
-        QStringLiteral("OR"),         QStringLiteral("ORDER"),      QStringLiteral("OUTER"),
-        QStringLiteral("PRIMARY"),    QStringLiteral("REFERENCES"), QStringLiteral("RIGHT"),
-        QStringLiteral("SELECT"),     QStringLiteral("SET"),        QStringLiteral("TABLE"),
-        QStringLiteral("THEN"),       QStringLiteral("TO"),         QStringLiteral("TOP"),
-        QStringLiteral("UNION"),      QStringLiteral("UNIQUE"),     QStringLiteral("UPDATE"),
-        QStringLiteral("USER"),       QStringLiteral("VALUES"),     QStringLiteral("VIEW"),
-        QStringLiteral("WHEN"),       QStringLiteral("WHERE"),      QStringLiteral("WITH")};
-    return kWords.contains(name.toUpper());
-}
-
 bool isPlain(const QString& name, const IdentifierStyle& style) {
     if (style.quotes == NameQuotes::Backticks || name.isEmpty() || name.at(0).isDigit() ||
-        isReservedWord(name)) {
+        isReserved(name, style.reserved)) {
         return false;
     }
     for (const QChar ch : name) {
@@ -118,7 +89,8 @@ bool isWrittenName(QStringView text) {
 
 }  // namespace
 
-IdentifierStyle identifierStyle(int kind, const QString& dbmsName, const QString& identifierQuote) {
+IdentifierStyle identifierStyle(int kind, const QString& dbmsName, const QString& identifierQuote,
+                                const QStringList& keywords) {
     IdentifierStyle style;
     const QString quote = identifierQuote.trimmed();
     if (kind == 0 || kind == 2 || quote == QLatin1String("[")) {
@@ -128,7 +100,12 @@ IdentifierStyle identifierStyle(int kind, const QString& dbmsName, const QString
         style.quotes = NameQuotes::Backticks;
     }
     style.foldsToLower = dbmsName.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive);
+    style.reserved = reservedWords(db::dbmsOf(kind, dbmsName), keywords);
     return style;
+}
+
+IdentifierStyle identifierStyle(int kind, const db::SqlDialect& dialect) {
+    return identifierStyle(kind, dialect.dbmsName, dialect.identifierQuote, dialect.keywords);
 }
 
 QString quotedName(const QString& name, const IdentifierStyle& style) {

@@ -36,8 +36,7 @@ SchemaBrowser::SchemaBrowser(window::WindowState& state, Ui::frmMain& ui,
     : QObject(parent), state_(state), ui_(ui), services_(services) {}
 
 IdentifierStyle SchemaBrowser::identifierStyle() const {
-    return browser::identifierStyle(state_.giDbKind, state_.dialect.dbmsName,
-                                    state_.dialect.identifierQuote);
+    return browser::identifierStyle(state_.giDbKind, state_.dialect);
 }
 
 db::Dbms SchemaBrowser::dbms() const {
@@ -84,6 +83,41 @@ void SchemaBrowser::BuildTableList() {
     fillTableList();
 }
 
+void SchemaBrowser::cdRefreshTables_Click() {
+    if (!services_.openDBConnection()) {
+        return;
+    }
+    fillTableList();
+    // The fields too, when the current table is still there: its columns may have changed.
+    if (ui_.lsTable->currentRow() >= 0) {
+        const QString table = currentTableName();
+        if (table == ui_.txSelTable->text()) {
+            cdListFields_Click();
+        }
+    }
+    const QListWidgetItem* shown = ui_.lstObjType->currentItem();
+    const QString kind = shown == nullptr                             ? QStringLiteral("entries")
+                         : shown->text().startsWith(QLatin1Char('T')) ? QStringLiteral("tables")
+                         : shown->text().startsWith(QLatin1Char('Q'))
+                             ? QStringLiteral("views")
+                             : QStringLiteral("tables and views");
+    services_.ShowStatus(QStringLiteral("Listed again: ") + QString::number(ui_.lsTable->count()) +
+                         QLatin1Char(' ') + kind);
+}
+
+void SchemaBrowser::forgetDatabase() {
+    // Emptying a list is no click in it.
+    const QSignalBlocker quietTables(ui_.lsTable);
+    const QSignalBlocker quietFields(ui_.lsField);
+    ui_.lsTable->clear();
+    ui_.lsField->clear();
+    ui_.txSelTable->clear();
+    ui_.lsSelFlds->clear();
+    state_.sLastList.clear();
+    unreadableTable_.clear();
+    columnsFailure_.clear();
+}
+
 void SchemaBrowser::fillTableList() {
     const QListWidgetItem* selected = ui_.lstObjType->currentItem();
     const QString objectType =
@@ -96,7 +130,7 @@ void SchemaBrowser::fillTableList() {
         if (result.ok() && result.hasRows()) {
             const auto named = namedCatalogue(*result.rows);
             if (named) {
-                entries = *named;
+                entries = state_.giDbKind == 0 ? withoutAccessSystemObjects(*named) : *named;
             } else {
                 error = db::DbError::fromTabrix(
                     QStringLiteral("The catalogue gave no columns Name and Type."));

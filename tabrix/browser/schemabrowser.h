@@ -26,6 +26,11 @@ public:
                   QObject* parent = nullptr);
 
     void BuildTableList();
+    // Refresh: the table list as the database has it now, and the current table's fields.
+    void cdRefreshTables_Click();
+    // The window works on another database: the tables, the fields, the table name and the
+    // chosen columns of the last one go.
+    void forgetDatabase();
     void lstObjType_Click();
     void lsTable_Click();
     void lsTable_DblClick();

@@ -70,6 +70,11 @@ void StatementBuilders::cdBldSel_Fields_Click() {
 }
 
 void StatementBuilders::cdBldSel_Table_Click() {
+    builtTableSelect_ = false;
+    if (ui_.lsTable->currentRow() < 0) {
+        services_.ShowStatus(QStringLiteral("No table is chosen: click the table to select from."));
+        return;
+    }
     if (!services_.openDBConnection()) {
         return;
     }
@@ -100,6 +105,7 @@ void StatementBuilders::cdBldSel_Table_Click() {
         QStringLiteral("Select ") + names.join(QLatin1Char(',')) + QStringLiteral(" From ") + table,
         false);
     ui_.txOut->setFocus();
+    builtTableSelect_ = true;
 }
 
 void StatementBuilders::cdListFldName_Click() {

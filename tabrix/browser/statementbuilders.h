@@ -29,12 +29,15 @@ public:
     // False, with the reason in the status bar, when no column is chosen because the current
     // table's columns could not be read: no statement is built with an empty column list then.
     bool columnsChosen() const;
+    // Whether the last Select (^,^F2) wrote its statement: Ctrl+F2 runs the pane only then.
+    bool builtTableSelect() const { return builtTableSelect_; }
 
 private:
     window::WindowState& state_;
     Ui::frmMain& ui_;
     window::WindowServices& services_;
     const SchemaBrowser& browser_;
+    bool builtTableSelect_ = false;
 };
 
 }  // namespace tabrix::browser

@@ -10,7 +10,7 @@ struct Column {
     QString name;
     int adoType = 0;        // ADO DataTypeEnum code, see adotypes.h
     int sqlType = 0;        // the ODBC SQL type the driver reported
-    QString typeName = {};  // the driver's name of the type (SQL_DESC_TYPE_NAME)
+    QString typeName = {};  // the DBMS's own name of the type (SQL_DESC_TYPE_NAME)
     bool isUnsigned = false;
     qulonglong size = 0;
     int decimalDigits = 0;

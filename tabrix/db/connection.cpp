@@ -1,5 +1,7 @@
 #include "db/connection.h"
 
+#include <limits>
+
 #include "db/canceller.h"
 
 #include "db/connectfailure.h"
@@ -175,17 +177,24 @@ void Connection::close() {
     handle_.reset();
 }
 
-QString Connection::infoText(SQLUSMALLINT infoType) const {
+QString Connection::infoText(SQLUSMALLINT infoType, qsizetype capacity) const {
     if (!connected_) {
         return {};
     }
-    QByteArray value(1024, '\0');
+    QByteArray value(capacity, '\0');
     SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(handle_.get(), infoType, value.data(),
-                                  static_cast<SQLSMALLINT>(value.size()), &length))) {
-        return {};
+    for (;;) {
+        if (!SQL_SUCCEEDED(SQLGetInfo(handle_.get(), infoType, value.data(),
+                                      static_cast<SQLSMALLINT>(value.size()), &length))) {
+            return {};
+        }
+        // A long list (MariaDB's keywords) is asked for again with room for all of it.
+        if (length < value.size() || value.size() >= std::numeric_limits<SQLSMALLINT>::max()) {
+            return textBefore(value, length);
+        }
+        value = QByteArray(
+            qMin<qsizetype>(qsizetype{length} + 1, std::numeric_limits<SQLSMALLINT>::max()), '\0');
     }
-    return textBefore(value, length);
 }
 
 QString Connection::dbmsName() const {
@@ -196,6 +205,12 @@ QString Connection::driverName() const {
     return infoText(SQL_DRIVER_NAME);
 }
 
+QString Connection::keywords() const {
+    // Long lists: MariaDB's driver names over a thousand characters of them.
+    constexpr qsizetype kCapacity = 16 << 10;
+    return infoText(SQL_KEYWORDS, kCapacity);
+}
+
 QString Connection::identifierQuote() const {
     return infoText(SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
 }
@@ -204,14 +219,31 @@ SqlDialect Connection::dialect() const {
     SqlDialect dialect;
     dialect.dbmsName = dbmsName();
     dialect.identifierQuote = identifierQuote();
-    if (dbmsOf(1, dialect.dbmsName) == Dbms::MySql) {
-        // Left unanswered, the server's default, which reads a backslash as an escape.
-        const Result mode = execute(QStringLiteral("select @@sql_mode"));
-        const bool answered = mode.ok() && mode.hasRows() && mode.rows->rowCount() > 0;
-        dialect.backslash =
-            answered ? backslashOfSqlMode(mode.rows->value(0, 0).toString()) : Backslash::Escape;
+    // Left unanswered, the server's default, which reads a backslash as an escape.
+    dialect.backslash = sessionBackslash().value_or(Backslash::Escape);
+    dialect.keywords = infoText(SQL_KEYWORDS).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (family_ == DriverFamily::Postgres) {
+        // psqlODBC reports none. Words of the category 'U' are free to name a column; the
+        // others are not everywhere (current_date, offset, char, left).
+        const Result reserved =
+            execute(QStringLiteral("select word from pg_get_keywords() where catcode <> 'U'"));
+        for (qsizetype row = 0;
+             reserved.ok() && reserved.hasRows() && row < reserved.rows->rowCount(); ++row) {
+            dialect.keywords << reserved.rows->value(row, 0).toString();
+        }
     }
     return dialect;
+}
+
+std::optional<Backslash> Connection::sessionBackslash() const {
+    if (dbmsOf(1, dbmsName()) != Dbms::MySql) {
+        return Backslash::Plain;
+    }
+    const Result mode = execute(QStringLiteral("select @@sql_mode"));
+    if (!mode.ok() || !mode.hasRows() || mode.rows->rowCount() == 0) {
+        return std::nullopt;
+    }
+    return backslashOfSqlMode(mode.rows->value(0, 0).toString());
 }
 
 QString Connection::defaultSchema() const {
@@ -306,8 +338,20 @@ void Connection::describeSqliteResultFirst(Statement& statement, const QString& 
     }
 }
 
+Result Connection::executeWithoutRows(const QString& sql) const {
+    Statement statement(*this);
+    if (!statement.execute(sql)) {
+        Result failed;
+        failed.error = statement.error();
+        return noted(std::move(failed));
+    }
+    return noted(collect(statement, {}));
+}
+
 bool Connection::prepareWithServerValues(Statement& statement, const QString& sql) const {
-    if (family_ != DriverFamily::Postgres) {
+    // Only a query can be rewritten: anything else runs as written, without asking the
+    // server to describe it first.
+    if (family_ != DriverFamily::Postgres || !isQuery(sql)) {
         return false;
     }
     Statement query(*this);
@@ -339,14 +383,17 @@ Result Connection::executeWithParameters(const QString& sql, const QVariantList&
     return noted(collect(statement, {}));
 }
 
-Result Connection::tables(const FetchOptions& options) const {
+Result Connection::catalogue(bool columns, const FetchOptions& options,
+                             const QString& table) const {
     Statement statement(*this);
     Canceller* canceller = options.canceller.get();
     if (canceller != nullptr) {
         canceller->attach(statement.handle());
     }
     const bool stoppedBefore = canceller != nullptr && canceller->isCancelled();
-    const bool listed = !stoppedBefore && statement.catalogTables(currentCatalog());
+    const QString catalog = stoppedBefore ? QString() : currentCatalog();
+    const bool listed = !stoppedBefore && (columns ? statement.catalogColumns(catalog, table)
+                                                   : statement.catalogTables(catalog));
     if (canceller != nullptr) {
         canceller->detach();
     }
@@ -361,6 +408,15 @@ Result Connection::tables(const FetchOptions& options) const {
         stopped.error = stoppedError();
         return stopped;
     }
+    return result;
+}
+
+Result Connection::columns(const FetchOptions& options, const QString& table) const {
+    return catalogue(true, options, table);
+}
+
+Result Connection::tables(const FetchOptions& options) const {
+    Result result = catalogue(false, options);
     // The SQLite driver lists no table, and says nothing, when it cannot read the catalogue
     // of a damaged file: reading it plainly tells why.
     if (result.ok() && family_ == DriverFamily::Sqlite && result.rows &&

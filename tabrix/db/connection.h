@@ -4,6 +4,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 
 #include "db/dbms.h"
 #include "db/driverchecks.h"
@@ -35,9 +36,16 @@ public:
     QString driverName() const;
     QString currentCatalog() const;
     QString identifierQuote() const;
+    // The DBMS's keywords that the driver names beyond ODBC's own (SQL_KEYWORDS), separated
+    // by commas.
+    QString keywords() const;
     // What the driver and the server tell of the SQL they read; for MySQL and MariaDB this
-    // asks the server for its sql_mode.
+    // asks the server for its sql_mode, for PostgreSQL for its keywords.
     SqlDialect dialect() const;
+    // How the session reads a backslash in a quoted text now: MySQL and MariaDB are asked for
+    // their sql_mode, which a statement may have changed; nothing when the server does not
+    // answer. Every other DBMS reads it as itself.
+    std::optional<Backslash> sessionBackslash() const;
     // The schema that unqualified names mean, where the DBMS has one (PostgreSQL, SQL
     // Server); "" otherwise.
     QString defaultSchema() const;
@@ -45,6 +53,9 @@ public:
     QString completedConnectionString() const { return completed_; }
 
     Result execute(const QString& sql, const FetchOptions& options = {}) const;
+    // Runs a statement that returns no rows (an INSERT), with nothing done beforehand to read
+    // rows: its count of rows changed, or its error.
+    Result executeWithoutRows(const QString& sql) const;
     // Runs a statement with "?" markers, each given the value of the same place in the list.
     Result executeWithParameters(const QString& sql, const QVariantList& parameters) const;
     // The driver's standard catalogue of tables and views (SQLTables): TABLE_CAT,
@@ -52,6 +63,10 @@ public:
     // the driver has one, since a server's driver lists every database's tables otherwise.
     // The options' canceller can stop it.
     Result tables(const FetchOptions& options = {}) const;
+    // The driver's standard catalogue of columns (SQLColumns) of every table and view of the
+    // current catalogue, or of the one table named: TABLE_CAT, TABLE_SCHEM, TABLE_NAME,
+    // COLUMN_NAME and the rest, by table and position. The options' canceller can stop it.
+    Result columns(const FetchOptions& options = {}, const QString& table = {}) const;
 
     SQLHDBC handle() const { return handle_.get(); }
     DriverFamily family() const { return family_; }
@@ -61,7 +76,9 @@ public:
 private:
     Connection() = default;
     static std::unique_ptr<Connection> connect(const QString& connectionString, DbError* error);
-    QString infoText(SQLUSMALLINT infoType) const;
+    QString infoText(SQLUSMALLINT infoType, qsizetype capacity = 1024) const;
+    // SQLColumns or SQLTables of the current catalogue, stopped by the options' canceller.
+    Result catalogue(bool columns, const FetchOptions& options, const QString& table = {}) const;
     // Notes a failure that says the link is gone, and gives the result back.
     Result noted(Result result) const;
     // Prepares a PostgreSQL query to return its dates and money as the server writes them (see

@@ -152,6 +152,23 @@ LoginTarget loginTargetOf(const QString& connectionString) {
             valueOf(connectionString, {"Database", "DBQ", "DBName", "Initial Catalog"})};
 }
 
+QString databaseLabel(const QString& connectionString, const QString& currentCatalog,
+                      bool fileDatabase) {
+    if (fileDatabase) {
+        const QString file = databaseFileOf(connectionString);
+        return file.isEmpty() ? currentCatalog : file;
+    }
+    const LoginTarget target = loginTargetOf(connectionString);
+    QString server = target.server.isEmpty() ? QStringLiteral("localhost") : target.server;
+    const QString port = valueOf(connectionString, {"Port"});
+    if (!port.isEmpty()) {
+        server += QLatin1Char(':') + port;
+    }
+    const QString database = currentCatalog.isEmpty() ? target.database : currentCatalog;
+    return database.isEmpty() ? QStringLiteral("server ") + server
+                              : database + QStringLiteral(" on ") + server;
+}
+
 QString withStandardKeys(const QString& connectionString) {
     QStringList parts;
     for (const ConnectionItem& item : connectionItems(connectionString)) {

@@ -50,4 +50,13 @@ LoginTarget loginTargetOf(const QString& connectionString);
 // the data source it names; "" when there is none.
 QString databaseFileOf(const QString& connectionString);
 
+// What the window calls the database a connection string opens, for the user to tell it
+// from any other: the file's path for a database file ("/home/me/shop.db"), else the
+// database on its server ("shop on 127.0.0.1", "shop on 127.0.0.1:5433" when the string
+// names a port), the current catalogue counting before the string's database, and
+// "localhost" standing for a server the string does not name; "server 127.0.0.1" when
+// nothing names a database.
+QString databaseLabel(const QString& connectionString, const QString& currentCatalog,
+                      bool fileDatabase);
+
 }  // namespace tabrix::db

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tabrix::db {
 
@@ -22,7 +23,11 @@ Backslash backslashOfSqlMode(const QString& sqlMode);
 struct SqlDialect {
     QString dbmsName;         // SQL_DBMS_NAME
     QString identifierQuote;  // SQL_IDENTIFIER_QUOTE_CHAR; "" when the driver quotes no names
+    // How the session reads a backslash in a quoted text, followed as its sql_mode changes.
     Backslash backslash = Backslash::Plain;
+    // The words the DBMS reserves as its driver (SQL_KEYWORDS) and server (PostgreSQL's
+    // pg_get_keywords(), those that are not free to name a column) report them.
+    QStringList keywords;
 };
 
 }  // namespace tabrix::db

@@ -1,11 +1,9 @@
 #include "db/parameters.h"
 
-#include <QDate>
-#include <QDateTime>
-#include <QTime>
-
 #include <cstring>
 #include <limits>
+
+#include "db/valuetext.h"
 
 namespace tabrix::db::detail {
 
@@ -22,27 +20,6 @@ QByteArray bytesOf(T value) {
     QByteArray bytes(sizeof value, '\0');
     std::memcpy(bytes.data(), &value, sizeof value);
     return bytes;
-}
-
-// Dates and times as SQLite keeps them, to the millisecond only where there is one.
-QString timeText(QTime time) {
-    return time.toString(time.msec() != 0 ? QStringLiteral("HH:mm:ss.zzz")
-                                          : QStringLiteral("HH:mm:ss"));
-}
-
-QString valueText(const QVariant& value) {
-    switch (value.typeId()) {
-        case QMetaType::QDate:
-            return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-        case QMetaType::QTime:
-            return timeText(value.toTime());
-        case QMetaType::QDateTime: {
-            const QDateTime stamp = value.toDateTime();
-            return stamp.date().toString(QStringLiteral("yyyy-MM-dd ")) + timeText(stamp.time());
-        }
-        default:
-            return value.toString();
-    }
 }
 
 bool fitsSigned(const QVariant& value) {
@@ -81,6 +58,7 @@ bool ParameterBuffers::bind(SQLHSTMT statement, DriverFamily family, const QVari
             binding = {SQL_C_BINARY, SQL_LONGVARBINARY,
                        static_cast<SQLULEN>(qMax<qsizetype>(1, slot.data.size()))};
         } else {
+            // Dates and times as SQLite keeps them, in the one form Tabrix writes them.
             const QString text = valueText(value);
             if (narrowText) {
                 slot.data = text.toUtf8();

@@ -30,6 +30,7 @@ QString serverCastOf(const Column& column) {
         case SQL_DATE:
         case SQL_TYPE_TIMESTAMP:
         case SQL_TIMESTAMP:
+        case SQL_GUID:
             return QStringLiteral("::text");
         default:
             if (column.adoType == AdoType::Currency) {

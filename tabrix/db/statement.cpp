@@ -14,6 +14,33 @@
 
 namespace tabrix::db {
 
+namespace {
+
+// The type a column is read as where its driver's description misleads:
+// - psqlODBC describes a boolean as text ("1" or "0") unless told otherwise; its type name
+//   still says "bool", and it converts the value to a bit when asked;
+// - MariaDB's driver describes a YEAR as a small integer, which makes the year 0000 the number
+//   0, written back as the year 2000: its four digits are the year;
+// - mdbtools describes an Access Binary column as long text; its type name tells, and it gives
+//   the bytes when asked for binary data.
+SQLSMALLINT readType(SQLSMALLINT sqlType, const QString& typeName, DriverFamily family) {
+    const bool text = sqlType == SQL_VARCHAR || sqlType == SQL_CHAR || sqlType == SQL_WVARCHAR ||
+                      sqlType == SQL_WCHAR;
+    if (text && typeName == QLatin1String("bool")) {
+        return SQL_BIT;
+    }
+    if (sqlType == SQL_SMALLINT &&
+        typeName.compare(QLatin1String("year"), Qt::CaseInsensitive) == 0) {
+        return SQL_CHAR;
+    }
+    if (family == DriverFamily::Mdbtools && typeName == QLatin1String("BINARY")) {
+        return SQL_VARBINARY;
+    }
+    return sqlType;
+}
+
+}  // namespace
+
 Statement::Statement(const Connection& connection)
     : connectionHandle_(connection.handle()),
       family_(connection.family()),
@@ -76,6 +103,22 @@ bool Statement::catalogTables(const QString& catalog) {
                            0));
 }
 
+bool Statement::catalogColumns(const QString& catalog, const QString& table) {
+    if (!handle_) {
+        return false;
+    }
+    QByteArray name = detail::toSqlText(catalog);
+    QByteArray tables = detail::toSqlText(table.isEmpty() ? QStringLiteral("%") : table);
+    // Every column of the table named, by leaving the column pattern out: mdbtools reads no
+    // pattern at all.
+    QByteArray every = detail::toSqlText(QStringLiteral("%"));
+    return check(SQLColumns(handle_.get(), catalog.isEmpty() ? nullptr : detail::sqlChars(name),
+                            static_cast<SQLSMALLINT>(name.size()), nullptr, 0,
+                            detail::sqlChars(tables), static_cast<SQLSMALLINT>(tables.size()),
+                            table.isEmpty() ? detail::sqlChars(every) : nullptr,
+                            table.isEmpty() ? static_cast<SQLSMALLINT>(every.size()) : 0));
+}
+
 bool Statement::hasColumns() {
     SQLSMALLINT count = 0;
     return check(SQLNumResultCols(handle_.get(), &count)) && count > 0;
@@ -105,14 +148,7 @@ Columns Statement::describeColumns() {
         column.name = detail::fromSqlText(detail::sqlChars(name),
                                           qMin<qsizetype>(nameLength, name.size() - 1));
         column.typeName = columnText(index, SQL_DESC_TYPE_NAME);
-        if (isBooleanAsText(sqlType, column.typeName)) {
-            sqlType = SQL_BIT;
-        }
-        // mdbtools describes an Access Binary column as long text; its type name tells, and it
-        // gives the bytes when asked for binary data.
-        if (family_ == DriverFamily::Mdbtools && column.typeName == QLatin1String("BINARY")) {
-            sqlType = SQL_VARBINARY;
-        }
+        sqlType = readType(sqlType, column.typeName, family_);
         column.sqlType = sqlType;
         const bool integral = sqlType == SQL_TINYINT || sqlType == SQL_SMALLINT ||
                               sqlType == SQL_INTEGER || sqlType == SQL_BIGINT;
@@ -140,14 +176,6 @@ QString Statement::columnText(SQLUSMALLINT index, SQLUSMALLINT field) {
         static_cast<std::size_t>(qBound<qsizetype>(0, qsizetype{length}, text.size() - 1));
     return detail::fromSqlText(detail::sqlChars(text),
                                static_cast<qsizetype>(qstrnlen(text.constData(), limit)));
-}
-
-// psqlODBC describes a boolean as text ("1" or "0") unless told otherwise; its type name
-// still says "bool", and it converts the value to a bit when asked.
-bool Statement::isBooleanAsText(SQLSMALLINT sqlType, const QString& typeName) {
-    return (sqlType == SQL_VARCHAR || sqlType == SQL_CHAR || sqlType == SQL_WVARCHAR ||
-            sqlType == SQL_WCHAR) &&
-           typeName == QLatin1String("bool");
 }
 
 // psqlODBC describes money as a FLOAT and reads it as a double, which rounds its 19 digits; its

@@ -35,6 +35,8 @@ public:
     bool bindParameters(const QVariantList& values);
     // The driver's tables and views; those of one catalogue only when it is named.
     bool catalogTables(const QString& catalog = {});
+    // The columns of every table and view, the same way; or of the one table named.
+    bool catalogColumns(const QString& catalog = {}, const QString& table = {});
     bool hasColumns();
     Columns describeColumns();
     // A text attribute (SQL_DESC_LABEL, SQL_DESC_BASE_TABLE_NAME, ...) of a column, from 1.
@@ -76,7 +78,6 @@ private:
     bool check(SQLRETURN rc);
     // The error of a reader that failed: the driver's, or the reader's own reason.
     void noteReadFailure(const QString& readerFailure);
-    static bool isBooleanAsText(SQLSMALLINT sqlType, const QString& typeName);
     static void describeMoney(Column& column);
 
     SQLHDBC connectionHandle_;

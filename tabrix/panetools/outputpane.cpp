@@ -5,6 +5,8 @@
 #include <QFocusEvent>
 #include <QUrl>
 
+#include "panetools/panejournal.h"
+#include "panetools/recoverybar.h"
 #include "platform/prompts.h"
 #include "platform/textpane.h"
 #include "ui_frmmain.h"
@@ -34,6 +36,42 @@ OutputPane::OutputPane(Ui::frmMain& ui, window::WindowServices& services, QObjec
     // The viewport, and the pane's own find bar, which lies within it.
     for (QWidget* inner : ui_.txOut->findChildren<QWidget*>()) {
         inner->installEventFilter(this);
+    }
+    journal_ = std::make_unique<PaneJournal>(*ui_.txOut);
+    if (!journal_->recovered().isEmpty()) {
+        offerRecoveredText();
+    }
+}
+
+void OutputPane::offerRecoveredText() {
+    recoveryBar_ = new RecoveryBar(ui_.txOut->parentWidget());
+    ui_.outputColumn->insertWidget(ui_.outputColumn->indexOf(ui_.txOut), recoveryBar_);
+    connect(recoveryBar_, &RecoveryBar::restoreRequested, this, &OutputPane::cdRestore_Click);
+    connect(recoveryBar_, &RecoveryBar::discardRequested, this, &OutputPane::cdDiscard_Click);
+}
+
+void OutputPane::cdRestore_Click() {
+    const QString text = journal_->recovered();
+    platform::TextPane pane(ui_.txOut);
+    if (pane.length() == 0) {
+        pane.setText(text);
+    } else {
+        pane.append(kCrLf + text);
+    }
+    closeRecoveryBar();
+    ui_.txOut->setFocus();
+}
+
+void OutputPane::cdDiscard_Click() {
+    closeRecoveryBar();
+}
+
+void OutputPane::closeRecoveryBar() {
+    journal_->forgetRecovered();
+    if (recoveryBar_ != nullptr) {
+        recoveryBar_->hide();
+        recoveryBar_->deleteLater();
+        recoveryBar_ = nullptr;
     }
 }
 

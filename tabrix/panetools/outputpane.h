@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "panetools/panelayout.h"
@@ -15,10 +16,14 @@ class QFocusEvent;
 
 namespace tabrix::panetools {
 
+class PaneJournal;
+class RecoveryBar;
+
 // The output pane's own tools on the first tab: CdExpand1 enlarges the pane over the
 // controls above it and restores it (a double-click enlarges, a lost focus restores), cdsave
 // writes the pane to a file, cdAppend adds it to the end of a file, opens that file and
-// empties the pane.
+// empties the pane. The pane's text is kept in a journal: after an abnormal end, the next
+// start offers it in a bar above the pane.
 class OutputPane : public QObject {
     Q_OBJECT
 
@@ -39,6 +44,12 @@ public:
     void txOut_LostFocus();
     void cdsave_Click();
     void cdAppend_Click();
+    // Puts the recovered text into the pane (after what it holds), or forgets it.
+    void cdRestore_Click();
+    void cdDiscard_Click();
+
+    PaneJournal& journal() { return *journal_; }
+    RecoveryBar* recoveryBar() const { return recoveryBar_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,6 +61,8 @@ private:
     void placePane();
     std::optional<QString> chooseFile(TextFileMode mode);
     bool writeFile(const QString& fileName, const QString& text, TextFileMode mode);
+    void offerRecoveredText();
+    void closeRecoveryBar();
 
     Ui::frmMain& ui_;
     window::WindowServices& services_;
@@ -58,6 +71,8 @@ private:
     bool waitingForRelease_ = false;
     QString lastFile_;
     FileOpener openFile_;
+    std::unique_ptr<PaneJournal> journal_;
+    RecoveryBar* recoveryBar_ = nullptr;
 };
 
 }  // namespace tabrix::panetools

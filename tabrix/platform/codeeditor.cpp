@@ -1,9 +1,12 @@
 #include "platform/codeeditor.h"
 
 #include <QAccessibleWidget>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMenu>
 
+#include "platform/appsettings.h"
 #include "platform/findbar.h"
 
 namespace tabrix::platform {
@@ -18,6 +21,11 @@ constexpr int kMinimumDigits = 3;
 constexpr long kLongestFindText = 200;
 constexpr long kLongestSeparatorLine = 16;
 constexpr int kTextLeftPadding = 4;
+// The text around the caret that completion reads, in bytes each way.
+constexpr long kCompletionWindow = 16 << 10;
+constexpr long kCompletionRows = 12;
+constexpr qsizetype kMostCompletions = 500;
+const QString kCompletionSetting = QStringLiteral("Editor/CompleteWhileTyping");
 
 int digitsOf(long number) {
     int digits = 1;
@@ -26,6 +34,11 @@ int digitsOf(long number) {
         ++digits;
     }
     return digits;
+}
+
+bool isWordByte(char byte) {
+    const auto unsignedByte = static_cast<unsigned char>(byte);
+    return std::isalnum(unsignedByte) != 0 || byte == '_' || byte == '$' || unsignedByte >= 0x80;
 }
 
 bool isSeparatorText(QByteArrayView line) {
@@ -65,11 +78,24 @@ CodeEditor::CodeEditor(QWidget* parent)
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
     SendScintilla(SCI_MARKERDEFINE, static_cast<unsigned long>(kSeparatorMarker),
                   static_cast<long>(SC_MARK_BACKGROUND));
+    constexpr long kErrorFillAlpha = 40;
+    constexpr long kErrorOutlineAlpha = 220;
+    const auto errorIndicator = static_cast<unsigned long>(kErrorIndicator);
+    SendScintilla(SCI_INDICSETSTYLE, errorIndicator, static_cast<long>(INDIC_STRAIGHTBOX));
+    SendScintilla(SCI_INDICSETALPHA, errorIndicator, kErrorFillAlpha);
+    SendScintilla(SCI_INDICSETOUTLINEALPHA, errorIndicator, kErrorOutlineAlpha);
+    SendScintilla(SCI_INDICSETUNDER, errorIndicator, 1L);
     muteTextNotifications();
     // Scintilla sets the pointer as the mouse moves over margin or text; until then, the text's.
     viewport()->setCursor(Qt::IBeamCursor);
     applyLook();
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CodeEditor::markSeparatorLines);
+    // Every edit that can be undone leaves the save point; the others TextPane tells of.
+    connect(this, &QsciScintilla::modificationChanged, this, [this](bool modified) {
+        if (modified) {
+            emit textChangedSinceKept();
+        }
+    });
     findBar_->installEventFilter(this);
 }
 
@@ -79,6 +105,10 @@ CodeEditor::~CodeEditor() {
 }
 
 void CodeEditor::configureDocument() {
+    // A line is laid out once and kept until it changes: a line of millions of characters (a
+    // long value in an INSERT) takes seconds to lay out, and would again at every key and
+    // every paint.
+    SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_DOCUMENT));
     setUtf8(true);
     setEolMode(EolWindows);
     setTabWidth(kTabColumns);
@@ -182,6 +212,7 @@ void CodeEditor::applyLook() {
     setUnmatchedBraceForegroundColor(colors_.badBrace);
     SendScintilla(SCI_MARKERSETBACK, static_cast<unsigned long>(kSeparatorMarker),
                   colors_.separatorBand);
+    SendScintilla(SCI_INDICSETFORE, static_cast<unsigned long>(kErrorIndicator), colors_.badBrace);
     lineNumberDigits_ = 0;
     fitToText();
 }
@@ -234,6 +265,151 @@ bool CodeEditor::isMarkedSeparator(int line) const {
             (1L << kSeparatorMarker)) != 0;
 }
 
+void CodeEditor::markTextKept() {
+    setModified(false);
+}
+
+void CodeEditor::noteProgramWrite() {
+    emit textChangedSinceKept();
+}
+
+void CodeEditor::setCompletionSource(CompletionSource source) {
+    if (!completionSource_) {
+        connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &CodeEditor::characterAdded);
+        connect(this, &QsciScintillaBase::SCN_AUTOCCHARDELETED, this,
+                [this] { showCompletions(); });
+        connect(this, qOverload<const char*, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
+                &CodeEditor::completionChosen);
+        completesWhileTyping_ = appSettings().value(kCompletionSetting, true).toBool();
+    }
+    completionSource_ = std::move(source);
+}
+
+void CodeEditor::setCompletesWhileTyping(bool on) {
+    completesWhileTyping_ = on;
+    appSettings().setValue(kCompletionSetting, on);
+}
+
+bool CodeEditor::isCompletionShown() const {
+    return SendScintilla(SCI_AUTOCACTIVE) != 0;
+}
+
+bool CodeEditor::showCompletions() {
+    if (!completionSource_) {
+        return false;
+    }
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long length = SendScintilla(SCI_GETLENGTH);
+    // Whole characters only: a window never starts or ends within one.
+    long from = qMax(0L, caret - kCompletionWindow);
+    while (from > 0 &&
+           (SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(from)) & 0xC0) == 0x80) {
+        --from;
+    }
+    long to = qMin(length, caret + kCompletionWindow);
+    while (to < length &&
+           (SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(to)) & 0xC0) == 0x80) {
+        ++to;
+    }
+    const auto text = [this](long start, long end) {
+        const auto* bytes = reinterpret_cast<const char*>(static_cast<intptr_t>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start)));
+        return QString::fromUtf8(bytes, end - start);
+    };
+    const QString before = text(from, caret);
+    const QString after = text(caret, to);
+    CompletionList completions = completionSource_(before, after);
+    if (completions.isEmpty()) {
+        SendScintilla(SCI_AUTOCCANCEL);
+        return false;
+    }
+    // A list of thousands takes long to fill; the next character typed narrows it anew.
+    if (completions.shown.size() > kMostCompletions) {
+        completions.shown.resize(kMostCompletions);
+        completions.inserted.resize(kMostCompletions);
+    }
+    const auto entered =
+        static_cast<unsigned long>(before.right(completions.wordLength).toUtf8().size());
+    shownCompletions_ = std::move(completions);
+    SendScintilla(SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>('\n'));
+    // No entry carries the image mark that follows this character.
+    SendScintilla(SCI_AUTOCSETTYPESEPARATOR, 0x1FUL);
+    SendScintilla(SCI_AUTOCSETIGNORECASE, 1UL);
+    SendScintilla(SCI_AUTOCSETORDER, static_cast<unsigned long>(SC_ORDER_CUSTOM));
+    SendScintilla(SCI_AUTOCSETAUTOHIDE, 1UL);
+    SendScintilla(SCI_AUTOCSETCHOOSESINGLE, 0UL);
+    SendScintilla(SCI_AUTOCSETMAXHEIGHT, static_cast<unsigned long>(kCompletionRows));
+    SendScintilla(SCI_AUTOCSTOPS, 0UL, "");
+    SendScintilla(SCI_AUTOCSHOW, entered,
+                  shownCompletions_.shown.join(QLatin1Char('\n')).toUtf8().constData());
+    return isCompletionShown();
+}
+
+void CodeEditor::characterAdded(int character) {
+    if (isCompletionShown()) {
+        // The list narrows to what begins with the word as it now is.
+        if (isWordByte(static_cast<char>(character))) {
+            showCompletions();
+        }
+        return;
+    }
+    if (!completesWhileTyping_ || SendScintilla(SCI_GETSELECTIONEMPTY) == 0) {
+        return;
+    }
+    if (character == '.') {
+        showCompletions();
+        return;
+    }
+    // Once a word reaches the threshold: the list then narrows as the word grows.
+    long position = SendScintilla(SCI_GETCURRENTPOS);
+    int characters = 0;
+    while (position > 0 && characters <= kCompletionThreshold) {
+        const long previous =
+            SendScintilla(SCI_POSITIONBEFORE, static_cast<unsigned long>(position));
+        if (!isWordByte(static_cast<char>(
+                SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(previous))))) {
+            break;
+        }
+        position = previous;
+        ++characters;
+    }
+    if (characters == kCompletionThreshold) {
+        showCompletions();
+    }
+}
+
+void CodeEditor::completionChosen(const char* selection, int position) {
+    const qsizetype index = shownCompletions_.shown.indexOf(QString::fromUtf8(selection));
+    if (index < 0 || shownCompletions_.inserted.at(index) == shownCompletions_.shown.at(index)) {
+        return;
+    }
+    // A name that needs quotes goes in as SQL writes it, in place of the word typed.
+    SendScintilla(SCI_AUTOCCANCEL);
+    const QByteArray inserted = shownCompletions_.inserted.at(index).toUtf8();
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(position), caret);
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(inserted.size()),
+                  inserted.constData());
+    const long end = SendScintilla(SCI_GETTARGETEND);
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(end), end);
+}
+
+void CodeEditor::contextMenuEvent(QContextMenuEvent* event) {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    if (!menu) {
+        return;
+    }
+    if (completionSource_) {
+        menu->addSeparator();
+        QAction* whileTyping = menu->addAction(QStringLiteral("Complete Names While Typing"));
+        whileTyping->setObjectName(QStringLiteral("mnuCompleteWhileTyping"));
+        whileTyping->setCheckable(true);
+        whileTyping->setChecked(completesWhileTyping_);
+        connect(whileTyping, &QAction::toggled, this, &CodeEditor::setCompletesWhileTyping);
+    }
+    menu->exec(event->globalPos());
+}
+
 void CodeEditor::openFindBar(bool withReplace) {
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     const long end = SendScintilla(SCI_GETSELECTIONEND);
@@ -260,7 +436,9 @@ bool CodeEditor::eventFilter(QObject* watched, QEvent* event) {
 void CodeEditor::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool control = modifiers == Qt::ControlModifier;
-    if (control && event->key() == Qt::Key_F) {
+    if (control && event->key() == Qt::Key_Space && completionSource_) {
+        showCompletions();
+    } else if (control && event->key() == Qt::Key_F) {
         openFindBar(false);
     } else if (control && event->key() == Qt::Key_H) {
         openFindBar(replaceAllowed_);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/codelexers.h"
+#include "platform/completionlist.h"
 #include "platform/editorcolors.h"
 
 namespace tabrix::platform {
@@ -27,6 +28,8 @@ class CodeEditor : public QsciScintilla {
 
 public:
     static constexpr long kHighlightLimit = 4'000'000;
+    // The indicator that marks where something went wrong (TextPane::markError).
+    static constexpr int kErrorIndicator = 9;
 
     explicit CodeEditor(QWidget* parent = nullptr);
     ~CodeEditor() override;
@@ -48,8 +51,31 @@ public:
     // Whether the line is marked as a "**" separator line.
     bool isMarkedSeparator(int line) const;
 
+    // The text as it is now counts as kept (written somewhere): textChanged() tells of the
+    // next change.
+    void markTextKept();
+    // TextPane tells of what the program writes without an undo step.
+    void noteProgramWrite();
+
+    // Completion: Ctrl+Space offers what the source gives at the caret, and so does typing a
+    // second character of a word or a "." while completing as one types is on (the user's
+    // setting, on unless turned off in the pane's context menu). The list shows the first 500
+    // and narrows as the word grows or shrinks; the chosen name replaces the word typed.
+    static constexpr int kCompletionThreshold = 2;
+    void setCompletionSource(CompletionSource source);
+    bool completesWhileTyping() const { return completesWhileTyping_; }
+    void setCompletesWhileTyping(bool on);
+    // Offers the completions at the caret; false when there are none.
+    bool showCompletions();
+    bool isCompletionShown() const;
+
+signals:
+    // The text changed since it was last marked as kept, by typing, undo or the program.
+    void textChangedSinceKept();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -64,6 +90,8 @@ private:
     void replaceDocument(bool large, bool keepText);
     void configureDocument();
     void openFindBar(bool withReplace);
+    void characterAdded(int character);
+    void completionChosen(const char* selection, int position);
 
     CodeLanguage language_ = CodeLanguage::Plain;
     std::unique_ptr<QsciLexer> lexer_;
@@ -72,6 +100,9 @@ private:
     QFont font_;
     EditorColors colors_;
     int lineNumberDigits_ = 0;
+    CompletionSource completionSource_;
+    CompletionList shownCompletions_;
+    bool completesWhileTyping_ = true;
 };
 
 }  // namespace tabrix::platform

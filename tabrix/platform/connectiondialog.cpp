@@ -300,6 +300,31 @@ void ConnectionDialog::accept() {
     QDialog::accept();
 }
 
+void ConnectionDialog::offer(const ConnectionChoice& offered) {
+    if (offered.connectionString.isEmpty()) {
+        return;
+    }
+    const int index = entryOfConnection(entries_, offered.connectionString, offered.providerName);
+    if (index >= 0 && entries_.at(index).usable()) {
+        entryList_->setCurrentIndex(index);
+    }
+    const ConnectionEntry* entry = currentEntry();
+    const bool sameEntry = entry != nullptr && index == entryList_->currentIndex();
+    const ConnectionFields fields =
+        sameEntry ? fieldsOfConnection(*entry, offered.connectionString) : ConnectionFields{};
+    file_->setText(fields.file);
+    server_->setText(fields.server);
+    port_->setText(fields.port);
+    database_->setText(fields.database);
+    user_->setText(fields.user);
+    textEditedByHand_ = false;
+    rebuildConnectionString();
+    if (!sameEntry || connectionString(*entry, fields) != offered.connectionString) {
+        // Keys the form does not ask for stay as they were.
+        connectionText_->setPlainText(offered.connectionString);
+    }
+}
+
 ConnectionChoice ConnectionDialog::choice() const {
     ConnectionChoice choice;
     choice.connectionString = connectionText_->toPlainText().trimmed();

@@ -29,6 +29,9 @@ public:
     ~ConnectionDialog() override;
 
     ConnectionChoice choice() const;
+    // Starts from that connection: its entry and the answers its string gives, or the
+    // string itself where the form cannot say all it holds.
+    void offer(const ConnectionChoice& offered);
 
 public slots:
     void accept() override;

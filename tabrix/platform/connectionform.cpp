@@ -157,4 +157,40 @@ QString usualPort(const ConnectionEntry& entry) {
     return {};
 }
 
+int entryOfConnection(const QList<ConnectionEntry>& entries, const QString& connectionString,
+                      const QString& providerName) {
+    const QString dataSource = db::connectionStringValue(connectionString, QStringLiteral("DSN"));
+    const QString driver = db::connectionStringValue(connectionString, QStringLiteral("Driver"));
+    int found = -1;
+    for (int index = 0; index < entries.size(); ++index) {
+        const ConnectionEntry& entry = entries.at(index);
+        const bool isDataSource = entry.kind == ConnectionEntry::Kind::DataSource;
+        const QString& wanted = isDataSource ? dataSource : driver;
+        if (wanted.isEmpty() || entry.name.compare(wanted, Qt::CaseInsensitive) != 0 ||
+            (!isDataSource && !dataSource.isEmpty())) {
+            continue;
+        }
+        if (found < 0 || entry.providerName == providerName) {
+            found = index;
+        }
+    }
+    return found;
+}
+
+ConnectionFields fieldsOfConnection(const ConnectionEntry& entry, const QString& connectionString) {
+    const auto value = [&connectionString](const char* key) {
+        return db::connectionStringValue(connectionString, QString::fromLatin1(key));
+    };
+    ConnectionFields fields;
+    if (entry.kind == ConnectionEntry::Kind::FileDriver) {
+        fields.file = db::connectionStringValue(connectionString, entry.fileKey);
+    } else if (entry.kind == ConnectionEntry::Kind::ServerDriver) {
+        fields.server = value("Server");
+        fields.port = value("Port");
+        fields.database = value("Database");
+    }
+    fields.user = value("UID");
+    return fields;
+}
+
 }  // namespace tabrix::platform

@@ -48,4 +48,11 @@ QString connectionString(const ConnectionEntry& entry, const ConnectionFields& f
 // The port the entry's server listens on unless told otherwise, "" when not known.
 QString usualPort(const ConnectionEntry& entry);
 
+// The entry a connection string was made from: the data source it names, else its driver
+// (as SQL Server's entry when that was the provider chosen); -1 when none is listed.
+int entryOfConnection(const QList<ConnectionEntry>& entries, const QString& connectionString,
+                      const QString& providerName);
+// The answers a connection string of that entry gives, but for the password.
+ConnectionFields fieldsOfConnection(const ConnectionEntry& entry, const QString& connectionString);
+
 }  // namespace tabrix::platform

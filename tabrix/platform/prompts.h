@@ -49,8 +49,14 @@ public:
     // Shows a text read-only, whole, with its length and a button that copies it, in a
     // viewer the user closes.
     virtual void showText(const QString& title, const QString& text) = 0;
-    // The connection dialog: a connection string and provider, or nothing when cancelled.
-    virtual std::optional<ConnectionChoice> chooseConnection() = 0;
+    // Asks a question whose answers are the choices, one button each, the first the
+    // default: the index of the one chosen, or nothing when the question was cancelled.
+    virtual std::optional<int> choose(const QString& question, const QString& title,
+                                      const QStringList& choices) = 0;
+    // The connection dialog, starting from the connection offered (its driver or data
+    // source and the keys it names; nothing when its string is empty): a connection string
+    // and provider, or nothing when cancelled.
+    virtual std::optional<ConnectionChoice> chooseConnection(const ConnectionChoice& offered) = 0;
     // Shows a dialog of a subsystem's own modally; its result code (QDialog::Accepted when
     // the user confirmed it).
     virtual int showDialog(QDialog& dialog) = 0;

@@ -161,6 +161,9 @@ void QtPrompts::showText(const QString& title, const QString& text) {
     auto* layout = new QVBoxLayout(&viewer);
     auto* view = new QPlainTextEdit(&viewer);
     view->setReadOnly(true);
+    // Read-only, the text still takes the keys that move through it: Ctrl+Home, Ctrl+End,
+    // the Page keys and the arrows.
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     view->setPlainText(viewedText(text));
     layout->addWidget(view);
     auto* footer = new QHBoxLayout;
@@ -176,8 +179,26 @@ void QtPrompts::showText(const QString& title, const QString& text) {
     viewer.exec();
 }
 
-std::optional<ConnectionChoice> QtPrompts::chooseConnection() {
+std::optional<int> QtPrompts::choose(const QString& question, const QString& title,
+                                     const QStringList& choices) {
+    QMessageBox box(QMessageBox::Question, promptTitle(title), question, QMessageBox::Cancel,
+                    owner_);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices) {
+        QPushButton* button = box.addButton(choice, QMessageBox::AcceptRole);
+        if (buttons.isEmpty()) {
+            box.setDefaultButton(button);
+        }
+        buttons << button;
+    }
+    box.exec();
+    const qsizetype chosen = buttons.indexOf(box.clickedButton());
+    return chosen < 0 ? std::nullopt : std::optional<int>(static_cast<int>(chosen));
+}
+
+std::optional<ConnectionChoice> QtPrompts::chooseConnection(const ConnectionChoice& offered) {
     ConnectionDialog dialog(owner_);
+    dialog.offer(offered);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -21,7 +21,9 @@ public:
     std::optional<QString> saveFile(const FileDialogOptions& options) override;
     void beep() override;
     void showText(const QString& title, const QString& text) override;
-    std::optional<ConnectionChoice> chooseConnection() override;
+    std::optional<int> choose(const QString& question, const QString& title,
+                              const QStringList& choices) override;
+    std::optional<ConnectionChoice> chooseConnection(const ConnectionChoice& offered) override;
     int showDialog(QDialog& dialog) override;
 
 private:

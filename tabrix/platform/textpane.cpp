@@ -111,6 +111,21 @@ QString TextPane::text() const {
     return QString::fromUtf8(data, bytes);
 }
 
+QString TextPane::endText(qsizetype characters) const {
+    if (line_ != nullptr) {
+        return line_->text().right(characters);
+    }
+    const long bytes = send(editor_, Sci::SCI_GETLENGTH);
+    const auto* data =
+        static_cast<const char*>(editor_->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+    // A character takes at most four bytes; the piece starts where a character does.
+    qsizetype start = qMax<qsizetype>(0, bytes - 4 * characters);
+    while (start < bytes && (static_cast<unsigned char>(data[start]) & 0xC0) == 0x80) {
+        ++start;
+    }
+    return QString::fromUtf8(data + start, bytes - start).right(characters);
+}
+
 void TextPane::setText(const QString& text) {
     if (line_ != nullptr) {
         line_->setText(text);
@@ -126,6 +141,7 @@ void TextPane::setText(const QString& text) {
     writeInPieces(text);
     send(editor_, Sci::SCI_EMPTYUNDOBUFFER);
     send(editor_, Sci::SCI_SETUNDOCOLLECTION, collecting);
+    noteProgramWrite();
 }
 
 qsizetype TextPane::length() const {
@@ -146,21 +162,40 @@ void TextPane::append(const QString& text) {
         line_->setText(line_->text() + text);
         return;
     }
+    // One undo step after what was done before it, so that Ctrl+Z takes back what came
+    // last. A bulk text added when there is nothing to undo is not kept a second time for
+    // undoing it.
     const bool bulk = text.size() >= kBulkCharacters;
+    const bool undoable = !bulk || send(editor_, Sci::SCI_CANUNDO) != 0;
     if (bulk) {
         dropCharacterIndex();
         prepareToGrow(text.size());
     }
-    // What the program adds is not undone by Ctrl+Z. Text added behind everything leaves the
-    // places of earlier edits where they were, so what a person did stays undoable.
     const long collecting = send(editor_, Sci::SCI_GETUNDOCOLLECTION);
-    send(editor_, Sci::SCI_SETUNDOCOLLECTION, 0);
+    if (undoable) {
+        send(editor_, Sci::SCI_BEGINUNDOACTION);
+    } else {
+        send(editor_, Sci::SCI_SETUNDOCOLLECTION, 0);
+    }
     if (bulk) {
         writeInPieces(text);
     } else {
         sendBytes(editor_, Sci::SCI_APPENDTEXT, editorBytes(text));
     }
-    send(editor_, Sci::SCI_SETUNDOCOLLECTION, collecting);
+    if (undoable) {
+        send(editor_, Sci::SCI_ENDUNDOACTION);
+    } else {
+        send(editor_, Sci::SCI_SETUNDOCOLLECTION, collecting);
+        // Redoing what was undone before it would put text in the wrong place.
+        send(editor_, Sci::SCI_EMPTYUNDOBUFFER);
+        noteProgramWrite();
+    }
+}
+
+void TextPane::noteProgramWrite() const {
+    if (auto* code = qobject_cast<CodeEditor*>(editor_)) {
+        code->noteProgramWrite();
+    }
 }
 
 void TextPane::prepareToGrow(qsizetype characters) {
@@ -286,6 +321,44 @@ void TextPane::select(qsizetype start, qsizetype length) {
     send(editor_, Sci::SCI_SETSEL, toEditor(from), toEditor(to));
 }
 
+void TextPane::markError(qsizetype start, qsizetype length) {
+    if (editor_ == nullptr) {
+        return;
+    }
+    clearErrorMark();
+    const qsizetype total = this->length();
+    const qsizetype from = toEditor(qBound<qsizetype>(0, start, total));
+    const qsizetype to = toEditor(qBound<qsizetype>(0, start + qMax<qsizetype>(0, length), total));
+    send(editor_, Sci::SCI_INDICATORFILLRANGE, from, to - from);
+}
+
+void TextPane::clearErrorMark() {
+    if (editor_ == nullptr) {
+        return;
+    }
+    send(editor_, Sci::SCI_SETINDICATORCURRENT, CodeEditor::kErrorIndicator);
+    send(editor_, Sci::SCI_INDICATORCLEARRANGE, 0, send(editor_, Sci::SCI_GETLENGTH));
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> TextPane::errorMark() const {
+    if (editor_ == nullptr) {
+        return std::nullopt;
+    }
+    const long end = send(editor_, Sci::SCI_INDICATOREND, CodeEditor::kErrorIndicator, 0);
+    const bool markedAtStart =
+        send(editor_, Sci::SCI_INDICATORVALUEAT, CodeEditor::kErrorIndicator, 0) != 0;
+    const long start = markedAtStart ? 0 : end;
+    if (start >= send(editor_, Sci::SCI_GETLENGTH)) {
+        return std::nullopt;
+    }
+    const long stop = send(editor_, Sci::SCI_INDICATOREND, CodeEditor::kErrorIndicator, start);
+    if (stop <= start) {
+        return std::nullopt;
+    }
+    const qsizetype first = toPane(start);
+    return std::make_pair(first, toPane(stop) - first);
+}
+
 QString TextPane::selText() const {
     if (line_ != nullptr) {
         return line_->selectedText();
@@ -305,8 +378,11 @@ void TextPane::setSelText(const QString& text) {
         line_->insert(text);
         return;
     }
+    // One undo step, the selection it replaces included.
+    send(editor_, Sci::SCI_BEGINUNDOACTION);
     send(editor_, Sci::SCI_TARGETFROMSELECTION);
     sendBytes(editor_, Sci::SCI_REPLACETARGET, editorBytes(text));
+    send(editor_, Sci::SCI_ENDUNDOACTION);
     const long end = send(editor_, Sci::SCI_GETTARGETEND);
     send(editor_, Sci::SCI_SETSEL, end, end);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class QLineEdit;
 class QsciScintilla;
@@ -23,11 +24,14 @@ public:
     QWidget* widget() const;
 
     QString text() const;
+    // The last characters of the text, at most that many, read without the rest of it.
+    QString endText(qsizetype characters) const;
     // Replaces the whole text; not undoable, as a new document is not.
     void setText(const QString& text);
     qsizetype length() const;
-    // Adds text at the end without touching what is already there. What the program adds is
-    // not undoable; what a person typed before stays so.
+    // Adds text at the end without touching what is already there, as one undo step after
+    // the edits before it; but a bulk text (of 64K characters or more) added when there is
+    // nothing to undo is not kept for undoing.
     void append(const QString& text);
     // Makes room for about that many more characters, so that a long run of appends does not
     // move the whole text each time the editor's store of it fills up.
@@ -41,10 +45,18 @@ public:
     void setSelLength(qsizetype length);
     void select(qsizetype start, qsizetype length);
     QString selText() const;
-    // Replaces the selection (or inserts at the caret) and leaves the caret after the text.
+    // Replaces the selection (or inserts at the caret), as one undo step, and leaves the caret
+    // after the text.
     void setSelText(const QString& text);
     // Where the caret blinks: the end of a selection that the user or select() made.
     qsizetype caretPosition() const;
+
+    // Marks the characters as where something went wrong (a statement that failed), in place
+    // of any earlier mark; a text box shows no mark.
+    void markError(qsizetype start, qsizetype length);
+    void clearErrorMark();
+    // The marked stretch (start and length), if one is marked.
+    std::optional<std::pair<qsizetype, qsizetype>> errorMark() const;
 
 private:
     qsizetype toPane(qsizetype editorPosition) const;
@@ -54,6 +66,8 @@ private:
     void useCharacterIndex() const;
     void dropCharacterIndex() const;
     void writeInPieces(QStringView text);
+    // A write that leaves no undo step is told to the editor, which cannot see it otherwise.
+    void noteProgramWrite() const;
     void prepareToGrow(qsizetype characters);
 
     QsciScintilla* editor_ = nullptr;

@@ -8,8 +8,8 @@ namespace tabrix::runner {
 // What the result grid shows in place of a NULL; the grid draws it apart from stored text.
 inline const QString kNullText = QStringLiteral("NULL");
 
-// The text the result grid shows for a value of a row set: numbers in plain decimal, dates
-// as yyyy-MM-dd HH:mm:ss, Booleans as True or False, binary data in hexadecimal.
+// The text the result grid shows for a value of a row set: the value's text (db::valueText),
+// NULL as kNullText, and binary data only as far as its first bytes, followed by "...".
 QString cellText(const QVariant& value);
 // The same, but binary data whole: what leaves the grid (copy, the cell viewer, a saved
 // file) holds every byte.

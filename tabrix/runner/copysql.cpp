@@ -45,7 +45,9 @@ QString firstRowsStatement(const QString& tableSql, int kind) {
 }
 
 QString sqliteName(const QString& name) {
-    return browser::sqlName(name, browser::IdentifierStyle{});
+    static const browser::IdentifierStyle kSqlite =
+        browser::identifierStyle(1, QStringLiteral("SQLite"), QStringLiteral("\""));
+    return browser::sqlName(name, kSqlite);
 }
 
 QString sqliteColumnType(const db::Column& column) {
@@ -58,8 +60,11 @@ QString sqliteColumnType(const db::Column& column) {
         case UnsignedSmallInt:
         case UnsignedInt:
         case BigInt:
-        case UnsignedBigInt:
             return QStringLiteral("INTEGER");
+        case UnsignedBigInt:
+            // SQLite's integers end at 2^63 - 1, and an INTEGER column makes a larger one a
+            // REAL of 15 digits.
+            return QStringLiteral("TEXT");
         case Single:
         case Double:
             return QStringLiteral("REAL");
@@ -136,12 +141,16 @@ bool sameColumns(const QStringList& targetColumns, const db::Columns& copied) {
 }
 
 QString copiedStatus(int tables, qsizetype rows, const QString& target,
-                     const QStringList& notCopied, qsizetype writtenAsNull) {
+                     const QStringList& notCopied, qsizetype writtenAsNull,
+                     const QStringList& failed) {
     QString status = QStringLiteral("%1 Tables and %2 Rows Copied to ").arg(tables).arg(rows) +
                      QFileInfo(target).fileName();
     if (!notCopied.isEmpty()) {
         status += QStringLiteral("; not copied, as they stand above the current table: ") +
                   notCopied.join(QStringLiteral(", "));
+    }
+    if (!failed.isEmpty()) {
+        status += QStringLiteral("; failed: ") + failed.join(QStringLiteral(", "));
     }
     if (writtenAsNull > 0) {
         status += QStringLiteral("; %1 NaN values written as NULL, which SQLite has no value for")

@@ -11,13 +11,15 @@ namespace tabrix::runner {
 // (Access, SQL Server: kinds 0 and 2) and "limit" elsewhere.
 QString firstRowsStatement(const QString& tableSql, int kind);
 
-// A name as a SQLite statement writes it: quoted only where it needs to be.
+// A name as a SQLite statement writes it: quoted where it is no plain identifier or one of
+// SQLite's keywords.
 QString sqliteName(const QString& name);
 // The SQLite column type for a column: the storage classes INTEGER, REAL, NUMERIC, TEXT and
 // BLOB, and for dates and Booleans the declared types DATE, TIME, DATETIME and BOOLEAN, which
 // SQLite stores as numbers or text and the SQLite driver reads back as dates and Booleans.
 // A decimal of more digits than a double holds is TEXT, since a NUMERIC column would keep only
-// 15 of them. "" for a type it has no name for: the column takes values as given.
+// 15 of them; so is an unsigned 64-bit integer, beyond SQLite's largest. "" for a type it has no
+// name for: the column takes values as given.
 QString sqliteColumnType(const db::Column& column);
 QString createTableStatement(const QString& table, const db::Columns& columns);
 // An insert of one row, its values given as parameters.
@@ -30,9 +32,10 @@ bool sameColumns(const QStringList& targetColumns, const db::Columns& copied);
 
 // The status at the end of a copy: "2 Tables and 13 Rows Copied to target.db", then the
 // selected tables above the current one, which the copy does not take ("; not copied, as
-// they stand above the current table: A, B"), and the NaN values SQLite could not keep
-// ("; 2 NaN values written as NULL").
+// they stand above the current table: A, B"), the tables that could not be copied ("; failed:
+// C"), and the NaN values SQLite could not keep ("; 2 NaN values written as NULL").
 QString copiedStatus(int tables, qsizetype rows, const QString& target,
-                     const QStringList& notCopied = {}, qsizetype writtenAsNull = 0);
+                     const QStringList& notCopied = {}, qsizetype writtenAsNull = 0,
+                     const QStringList& failed = {});
 
 }  // namespace tabrix::runner

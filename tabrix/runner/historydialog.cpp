@@ -4,13 +4,12 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include "runner/statementhistory.h"
 
 namespace tabrix::runner {
 
@@ -29,17 +28,25 @@ QString historyRowText(const QString& statement) {
     return row;
 }
 
-HistoryDialog::HistoryDialog(QStringList entries, bool kept, QWidget* parent)
+QString historyTimeText(const QDateTime& time) {
+    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                          : QString();
+}
+
+HistoryDialog::HistoryDialog(QList<HistoryEntry> entries, bool kept, QWidget* parent)
     : QDialog(parent), entries_(std::move(entries)) {
     setWindowTitle(QStringLiteral("Statement History"));
     filter_ = new QLineEdit(this);
     filter_->setObjectName(QStringLiteral("txHistoryFilter"));
-    filter_->setPlaceholderText(QStringLiteral("Filter: words the statement holds"));
+    filter_->setPlaceholderText(QStringLiteral("Filter: words the statement or its database hold"));
     filter_->setClearButtonEnabled(true);
-    list_ = new QListWidget(this);
+    list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("lsHistory"));
-    list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    list_->setUniformItemSizes(true);
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setHeaderLabels({QStringLiteral("Ran"), QStringLiteral("Result"),
+                            QStringLiteral("Database"), QStringLiteral("Statement")});
+    list_->header()->setStretchLastSection(true);
     keep_ = new QCheckBox(QStringLiteral("Keep the statements I run"), this);
     keep_->setObjectName(QStringLiteral("chKeepHistory"));
     keep_->setChecked(kept);
@@ -58,12 +65,12 @@ HistoryDialog::HistoryDialog(QStringList entries, bool kept, QWidget* parent)
     layout->addWidget(list_, 1);
     layout->addLayout(options);
     layout->addWidget(buttons);
-    resize(720, 420);
+    resize(900, 420);
 
     filter_->installEventFilter(this);
     connect(filter_, &QLineEdit::textChanged, this, &HistoryDialog::showMatching);
     connect(filter_, &QLineEdit::returnPressed, this, &QDialog::accept);
-    connect(list_, &QListWidget::itemActivated, this, &QDialog::accept);
+    connect(list_, &QTreeWidget::itemActivated, this, &QDialog::accept);
     connect(keep_, &QCheckBox::toggled, this, &HistoryDialog::keptChanged);
     connect(clear, &QPushButton::clicked, this, &HistoryDialog::clearRequested);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -71,26 +78,40 @@ HistoryDialog::HistoryDialog(QStringList entries, bool kept, QWidget* parent)
     showMatching();
 }
 
-void HistoryDialog::setEntries(QStringList entries) {
+void HistoryDialog::setEntries(QList<HistoryEntry> entries) {
     entries_ = std::move(entries);
     showMatching();
 }
 
 void HistoryDialog::showMatching() {
-    shown_ = filteredHistory(entries_, filter_->text());
+    shown_.clear();
     list_->clear();
-    for (const QString& statement : shown_) {
-        auto* item = new QListWidgetItem(historyRowText(statement), list_);
-        item->setToolTip(statement.left(kLongestToolTip));
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (const HistoryEntry& entry : entries_) {
+        if (!matchesFilter(entry.database + QLatin1Char('\n') + entry.statement, filter_->text())) {
+            continue;
+        }
+        shown_ << entry;
+        auto* item = new QTreeWidgetItem(
+            list_, {historyTimeText(entry.time),
+                    entry.succeeded ? QStringLiteral("OK") : QStringLiteral("Failed"),
+                    entry.database, historyRowText(entry.statement)});
+        item->setFont(3, fixed);
+        item->setToolTip(3, entry.statement.left(kLongestToolTip));
+        item->setToolTip(2, entry.database);
+    }
+    for (int column = 0; column < 3; ++column) {
+        list_->resizeColumnToContents(column);
+        list_->setColumnWidth(column, qMin(list_->columnWidth(column), 260));
     }
     if (!shown_.isEmpty()) {
-        list_->setCurrentRow(0);
+        list_->setCurrentItem(list_->topLevelItem(0));
     }
 }
 
 QString HistoryDialog::chosenStatement() const {
-    const int row = list_->currentRow();
-    return row >= 0 && row < shown_.size() ? shown_.at(row) : QString();
+    const int row = list_->indexOfTopLevelItem(list_->currentItem());
+    return row >= 0 && row < shown_.size() ? shown_.at(row).statement : QString();
 }
 
 bool HistoryDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -1,71 +1,21 @@
 #include "runner/panerun.h"
 
+#include <QLocale>
+
 namespace tabrix::runner {
 
 namespace {
 
-bool isWordCharacter(QChar ch) {
-    return ch.isLetterOrNumber() || ch == QLatin1Char('_');
-}
-
-// The end of what opens at `at`: a quoted literal or name, with its closing character doubled
-// inside it; a dollar-quoted body ($tag$ ... $tag$); or a comment. `at` itself when nothing
-// opens there; the text's length when it is not closed.
-qsizetype endOfQuoted(QStringView text, qsizetype at) {
-    const QChar ch = text.at(at);
-    const QChar next = at + 1 < text.size() ? text.at(at + 1) : QChar();
-    if (ch == QLatin1Char('-') && next == QLatin1Char('-')) {
-        const qsizetype end = text.indexOf(QLatin1Char('\n'), at);
-        return end < 0 ? text.size() : end;
-    }
-    if (ch == QLatin1Char('/') && next == QLatin1Char('*')) {
-        const qsizetype end = text.indexOf(u"*/", at + 2);
-        return end < 0 ? text.size() : end + 2;
-    }
-    if (ch == QLatin1Char('$') && (at == 0 || !isWordCharacter(text.at(at - 1)))) {
-        qsizetype tagEnd = at + 1;
-        while (tagEnd < text.size() && isWordCharacter(text.at(tagEnd)) &&
-               !(tagEnd == at + 1 && text.at(tagEnd).isDigit())) {
-            ++tagEnd;
-        }
-        if (tagEnd < text.size() && text.at(tagEnd) == QLatin1Char('$')) {
-            const QStringView tag = text.mid(at, tagEnd + 1 - at);
-            const qsizetype end = text.indexOf(tag, tagEnd + 1);
-            return end < 0 ? text.size() : end + tag.size();
-        }
-        return at;
-    }
-    QChar close;
-    if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`')) {
-        close = ch;
-    } else if (ch == QLatin1Char('[')) {
-        close = QLatin1Char(']');
-    } else {
-        return at;
-    }
-    for (qsizetype pos = at + 1; pos < text.size(); ++pos) {
-        if (text.at(pos) != close) {
-            continue;
-        }
-        if (pos + 1 < text.size() && text.at(pos + 1) == close) {
-            ++pos;
-            continue;
-        }
-        return pos + 1;
-    }
-    return text.size();
-}
-
 // The first "**" at or after `from` that stands outside quotes and comments, or -1.
-qsizetype findSeparator(QStringView text, qsizetype from) {
+qsizetype findSeparator(QStringView text, qsizetype from, const SqlReading& reading) {
     qsizetype at = from;
     while (at < text.size()) {
         if (text.at(at) == QLatin1Char('*') && at + 1 < text.size() &&
             text.at(at + 1) == QLatin1Char('*')) {
             return at;
         }
-        const qsizetype end = endOfQuoted(text, at);
-        at = end > at ? end : at + 1;
+        const SqlSpan span = sqlSpanAt(text, at, reading);
+        at = span.end > at ? span.end : at + 1;
     }
     return -1;
 }
@@ -82,21 +32,38 @@ bool isBlank(QStringView text) {
 
 }  // namespace
 
-QList<RunPiece> splitRunText(const QString& runText) {
+QList<RunPiece> splitRunText(const QString& runText, const SqlReading& reading) {
     QList<RunPiece> pieces;
     const qsizetype length = runText.size();
     qsizetype start = 0;  // 0-based: the 1-based position less one
     while (start < length) {
-        const qsizetype found = findSeparator(runText, start);
+        const qsizetype found = findSeparator(runText, start, reading);
         RunPiece piece;
         piece.caret = found < 0 ? length + 1 : found + 1;
         piece.start = start;
         piece.statement = runText.mid(start, piece.caret - 1 - start);
         piece.blank = isBlank(piece.statement);
+        if (!piece.blank) {
+            piece.statements = splitStatements(piece.statement, reading);
+            for (SqlStatementSpan& statement : piece.statements) {
+                statement.start += start;
+            }
+        }
         start = piece.caret + 1;
         pieces << std::move(piece);
     }
     return pieces;
+}
+
+QList<RunStatement> runStatements(const QString& runText, const SqlReading& reading) {
+    QList<RunStatement> statements;
+    const QList<RunPiece> pieces = splitRunText(runText, reading);
+    for (qsizetype piece = 0; piece < pieces.size(); ++piece) {
+        for (const SqlStatementSpan& span : pieces.at(piece).statements) {
+            statements << RunStatement{runText.mid(span.start, span.length), span.start, piece};
+        }
+    }
+    return statements;
 }
 
 qsizetype pieceAtCaret(const QList<RunPiece>& pieces, qsizetype caret) {
@@ -110,6 +77,60 @@ qsizetype pieceAtCaret(const QList<RunPiece>& pieces, qsizetype caret) {
         --index;
     }
     return index;
+}
+
+RunPiece statementAtCaret(const RunPiece& piece, qsizetype caret) {
+    if (piece.statements.size() < 2) {
+        return piece;
+    }
+    SqlStatementSpan chosen = piece.statements.first();
+    for (const SqlStatementSpan& statement : piece.statements) {
+        if (statement.start <= caret) {
+            chosen = statement;
+        }
+    }
+    RunPiece narrowed = piece;
+    narrowed.start = chosen.start;
+    narrowed.statement = piece.statement.mid(chosen.start - piece.start, chosen.length);
+    narrowed.statements = {chosen};
+    return narrowed;
+}
+
+namespace {
+
+QString beginningOf(const QString& sql) {
+    const QString simplified = sql.simplified();
+    constexpr int kShown = 80;
+    return simplified.size() > kShown ? simplified.left(kShown) + QChar(0x2026) : simplified;
+}
+
+QString grouped(qint64 number) {
+    return QLocale(QLocale::English).toString(number);
+}
+
+}  // namespace
+
+QString runningCaption(const QString& sql) {
+    return QStringLiteral(" Running: ") + beginningOf(sql);
+}
+
+QString runningCaption(const QString& sql, qsizetype index, qsizetype count) {
+    return QStringLiteral(" Running statement ") + grouped(index + 1) + QStringLiteral(" of ") +
+           grouped(count) + QStringLiteral(": ") + beginningOf(sql);
+}
+
+QString readingStatus(qsizetype rows) {
+    return QStringLiteral(" Reading rows: ") + QString::number(rows);
+}
+
+QString rowsSummary(qsizetype rows, const QString& time) {
+    return grouped(rows) + (rows == 1 ? QStringLiteral(" row in ") : QStringLiteral(" rows in ")) +
+           time;
+}
+
+QString changedSummary(qint64 rows) {
+    return grouped(rows) +
+           (rows == 1 ? QStringLiteral(" row changed") : QStringLiteral(" rows changed"));
 }
 
 QString successStatus(int succeeded) {

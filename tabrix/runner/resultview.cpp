@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 
 #include <algorithm>
 #include <numeric>
@@ -29,6 +30,16 @@ constexpr int kMostSizedRows = 200;
 
 }  // namespace
 
+namespace {
+
+// "1 selected row", "3 selected rows".
+QString selectedRowsText(qsizetype selected) {
+    return QLocale(QLocale::English).toString(static_cast<qlonglong>(selected)) +
+           (selected == 1 ? QStringLiteral(" selected row") : QStringLiteral(" selected rows"));
+}
+
+}  // namespace
+
 QString flexCaption(const QTableWidget& list) {
     if (list.rowCount() == 0) {
         return QStringLiteral("No import has refused a line yet");
@@ -42,6 +53,25 @@ QString flexCaption(const QTableWidget& list) {
         }
     }
     return QStringLiteral("Lines the last import refused: ") + QString::number(refused);
+}
+
+QString rowCountText(qsizetype rows) {
+    return QLocale(QLocale::English).toString(static_cast<qlonglong>(rows)) +
+           (rows == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"));
+}
+
+QString allRowsChoice(qsizetype rows) {
+    return QStringLiteral("All ") + rowCountText(rows);
+}
+
+QString selectedRowsChoice(qsizetype selected) {
+    return selected == 1 ? QStringLiteral("The selected row")
+                         : QStringLiteral("The ") + selectedRowsText(selected);
+}
+
+QString saveGridQuestion(qsizetype rows, qsizetype selected) {
+    return allRowsChoice(rows) + QStringLiteral(" or the ") + selectedRowsText(selected) +
+           QLatin1Char('?');
 }
 
 QString noRowSetStatus() {
@@ -79,19 +109,32 @@ void ResultView::showRows(std::shared_ptr<const db::RowSet> rows, const QString&
     ui_.dg_Main->setFocus();
 }
 
+void ResultView::forgetRows() {
+    state_.rsGrid.reset();
+    state_.sGridQuery.clear();
+    model_.setRows(nullptr);
+    ui_.dg_Main->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    ui_.lblRecCount->clear();
+    ui_.dg_MainCaption->setStatement(QString());
+    if (ui_.opFlex->isChecked()) {
+        ui_.dg_MainCaption->showInstead(flexCaption(*ui_.FlexMain));
+    }
+}
+
 void ResultView::sizeColumns() {
     // From the rows in sight only, as the cells show them: sizing from every row would lay
     // out every value, however many and however long.
     QTableView* grid = ui_.dg_Main;
     const int rowHeight = qMax(1, grid->verticalHeader()->defaultSectionSize());
     // A grid shown again just now may not know its height yet: a screenful at least.
+    const int firstInSight = qMax(0, grid->rowAt(0));
     const int rowsInSight =
-        qMin(model_.rowCount(),
+        qMin(model_.rowCount() - firstInSight,
              qBound(kFewestSizedRows, grid->viewport()->height() / rowHeight + 1, kMostSizedRows));
     const int gridLine = grid->showGrid() ? 1 : 0;
     for (int column = 0; column < model_.columnCount(); ++column) {
         int width = grid->horizontalHeader()->sectionSizeHint(column);
-        for (int row = 0; row < rowsInSight; ++row) {
+        for (int row = firstInSight; row < firstInSight + rowsInSight; ++row) {
             width =
                 qMax(width, grid->sizeHintForIndex(model_.index(row, column)).width() + gridLine);
         }
@@ -124,6 +167,8 @@ void ResultView::dg_Main_HeadClick(int ColIndex) {
         return;
     }
     ui_.dg_Main->horizontalHeader()->setSortIndicator(ColIndex, order);
+    // Other rows are in sight now, and their values may be wider.
+    sizeColumns();
 }
 
 void ResultView::dg_Main_DblClick(const QModelIndex& index) {
@@ -171,7 +216,17 @@ void ResultView::cdSaveGrid_Click() {
     }
     QList<int> rows = selectedRows();
     std::sort(rows.begin(), rows.end());
-    const bool selection = !rows.isEmpty();
+    // A click on a cell selects its row: the user says whether that row is what to save.
+    bool selection = !rows.isEmpty() && rows.size() < model_.rowCount();
+    if (selection) {
+        const auto answer = services_.prompts().choose(
+            saveGridQuestion(model_.rowCount(), rows.size()), QStringLiteral("Save Grid"),
+            {allRowsChoice(model_.rowCount()), selectedRowsChoice(rows.size())});
+        if (!answer) {
+            return;
+        }
+        selection = *answer == 1;
+    }
     if (!selection) {
         rows.resize(model_.rowCount());
         std::iota(rows.begin(), rows.end(), 0);

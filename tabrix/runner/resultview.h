@@ -27,6 +27,8 @@ public:
     // Shows a statement's rows in dg_Main, in front on the "Data View" tab, with their count
     // and the statement as the grid's caption.
     void showRows(std::shared_ptr<const db::RowSet> rows, const QString& statement);
+    // The window works on another database: the grid lets go of the last one's rows.
+    void forgetRows();
     // The grid rows selected in dg_Main, each once, in the order the grid's selection yields
     // them: range by range, in the order the ranges were selected.
     QList<int> selectedRows() const;
@@ -58,5 +60,13 @@ private:
 QString flexCaption(const QTableWidget& list);
 // What the status bar says when a grid command finds no row set.
 QString noRowSetStatus();
+// "1,000,000 rows", "1 row".
+QString rowCountText(qsizetype rows);
+// What Save Grid asks when some rows are selected: "All 1,000,000 rows or the 1 selected
+// row?", and its two answers: "All 1,000,000 rows", "The selected row" ("The 3 selected
+// rows").
+QString saveGridQuestion(qsizetype rows, qsizetype selected);
+QString allRowsChoice(qsizetype rows);
+QString selectedRowsChoice(qsizetype selected);
 
 }  // namespace tabrix::runner

@@ -14,6 +14,7 @@
 #include "runner/filllist.h"
 #include "runner/frmdialog.h"
 #include "runner/statementrunner.h"
+#include "runner/writeguard.h"
 #include "ui_frmdialog.h"
 #include "ui_frmmain.h"
 #include "window/windowservices.h"
@@ -67,6 +68,42 @@ Dbms SchemaMaintenance::dbms() const {
     return browser_.dbms();
 }
 
+QStringList SchemaMaintenance::selectedObjects(bool onlyViews) const {
+    const Dbms kind = dbms();
+    QStringList objects;
+    for (int row = 0; row < ui_.lsTable->count(); ++row) {
+        if (!ui_.lsTable->item(row)->isSelected()) {
+            continue;
+        }
+        const browser::CatalogEntry entry = browser_.tableEntry(row);
+        if (!onlyViews) {
+            objects << objectKind(entry, kind) + QLatin1Char(' ') + entry.name;
+        } else if (entry.type == browser::kTypeView) {
+            objects << entry.name;
+        }
+    }
+    return objects;
+}
+
+bool SchemaMaintenance::refusedOnViews(const QStringList& views, const QString& command,
+                                       const QString& whatItDoes) {
+    if (views.isEmpty()) {
+        return false;
+    }
+    services_.prompts().message(notATableMessage(views, state_.databaseName, command, whatItDoes),
+                                command, platform::MessageIcon::Exclamation);
+    return true;
+}
+
+bool SchemaMaintenance::refusedAsReadOnly(const QString& command) {
+    if (!state_.readOnly) {
+        return false;
+    }
+    services_.prompts().message(readOnlyCommandMessage(state_.databaseName, command), command,
+                                platform::MessageIcon::Exclamation);
+    return true;
+}
+
 bool SchemaMaintenance::confirmed(const QString& text, const QString& title, bool critical) {
     return services_.prompts().message(
                text, title,
@@ -93,7 +130,10 @@ QStringList SchemaMaintenance::chosenColumnsSql() const {
 }
 
 void SchemaMaintenance::CdDropObject_Click() {
-    if (!confirmed(kDropObjectsQuestion, kDropObjectsTitle, true)) {
+    if (refusedAsReadOnly(QStringLiteral("Drop Objects")) ||
+        !confirmed(
+            confirmationText(kDropObjectsQuestion, selectedObjects(false), state_.databaseName),
+            kDropObjectsTitle, true)) {
         return;
     }
     if (ui_.lsTable->count() == 0) {
@@ -128,7 +168,13 @@ void SchemaMaintenance::CdDropObject_Click() {
 }
 
 void SchemaMaintenance::cdEmptyTable_Click() {
-    if (!confirmed(kEmptyTablesQuestion, QString(), false)) {
+    // On a view, deleting its rows would delete them from the tables behind it.
+    if (refusedOnViews(selectedObjects(true), QStringLiteral("Empty Table"),
+                       QStringLiteral("empties tables only")) ||
+        refusedAsReadOnly(QStringLiteral("Empty Table")) ||
+        !confirmed(
+            confirmationText(kEmptyTablesQuestion, selectedObjects(false), state_.databaseName),
+            QString(), false)) {
         return;
     }
     if (ui_.lsTable->count() == 0) {
@@ -191,7 +237,23 @@ void SchemaMaintenance::cdDropCol_Click() {
                                     platform::MessageIcon::Exclamation);
         return;
     }
-    if (!confirmed(kDropColumnsQuestion, kDropColumnsTitle, true)) {
+    const int row = ui_.lsTable->currentRow();
+    const browser::CatalogEntry current = browser_.tableEntry(row);
+    if (refusedOnViews(
+            current.type == browser::kTypeView ? QStringList{current.name} : QStringList(),
+            QStringLiteral("Drop Cols"), QStringLiteral("drops the columns of tables only")) ||
+        refusedAsReadOnly(QStringLiteral("Drop Cols"))) {
+        return;
+    }
+    QStringList columns = textsOf(ui_.lsSelFlds);
+    columns.removeAll(QString());
+    const QString question = confirmationText(
+        kDropColumnsQuestion,
+        {(columns.size() == 1 ? QStringLiteral("column ") : QStringLiteral("columns ")) +
+             columns.join(QStringLiteral(", ")),
+         QStringLiteral("of ") + objectKind(current, dbms()) + QLatin1Char(' ') + current.name},
+        state_.databaseName);
+    if (!confirmed(question, kDropColumnsTitle, true)) {
         return;
     }
     if (!services_.openDBConnection()) {
@@ -223,11 +285,27 @@ void SchemaMaintenance::cdNewField_Click() {
         services_.prompts().message(kNoTableChosen, QString(), platform::MessageIcon::Exclamation);
         return;
     }
+    const browser::CatalogEntry current = browser_.tableEntry(ui_.lsTable->currentRow());
+    if (refusedOnViews(
+            current.type == browser::kTypeView ? QStringList{current.name} : QStringList(),
+            QStringLiteral("Add a field"), QStringLiteral("adds columns to tables only")) ||
+        refusedAsReadOnly(QStringLiteral("Add a field"))) {
+        return;
+    }
     const QListWidgetItem* field = ui_.lsField->currentItem();
     gsFieldName = defaultFieldName(field != nullptr ? field->text() : QString());
     gsFieldType = newColumnTypes().first();
     {
         frmDialog dialog(gsFieldName, gsFieldType);
+        // The dialog names the table it adds to, and the database.
+        dialog.setWindowTitle(QStringLiteral("Add a column to the table ") + current.name +
+                              (state_.databaseName.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral(" in ") + state_.databaseName));
+        // Wide enough for the caption to be read whole: the window manager would cut it.
+        constexpr int kCaptionButtons = 140;
+        dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) +
+                               kCaptionButtons);
         FillList(dialog.ui().cbType, newColumnTypes());
         services_.prompts().showDialog(dialog);
     }
@@ -335,17 +413,28 @@ void SchemaMaintenance::copyTablesInto(const QString& path) {
     int tables = 0;
     qsizetype rows = 0;
     qsizetype writtenAsNull = 0;
+    // A table that fails is told at the end, and the tables after it are still copied; a stop
+    // ends the copy.
+    QStringList failed;
+    QStringList failures;
+    bool stopped = false;
+    const auto fail = [&](const QString& table, const QString& step, const db::DbError& why) {
+        stopped = db::isStopped(why);
+        if (!stopped) {
+            failed << table;
+            failures << step + QStringLiteral(" the table ") + table +
+                            QStringLiteral(" failed:\r\n") + why.message;
+        }
+        return !stopped;
+    };
     walkTables(first, [&](int row) {
         const browser::CatalogEntry entry = browser_.tableEntry(row);
         const db::Result read = services_.runStatement(
             *state_.cnMain, firstRowsStatement(browser_.tableSql(row), state_.giDbKind));
         if (!read.ok() || !read.hasRows()) {
-            const db::DbError failure =
-                read.ok() ? db::DbError::fromTabrix(QStringLiteral("It gave no rows."))
-                          : read.error;
-            showError(failure, QStringLiteral("Reading the table ") + entry.name +
-                                   QStringLiteral(" failed:\r\n"));
-            return false;
+            return fail(entry.name, QStringLiteral("Reading"),
+                        read.ok() ? db::DbError::fromTabrix(QStringLiteral("It gave no rows."))
+                                  : read.error);
         }
         switch (target->copy(entry.name, *read.rows, &error, &writtenAsNull)) {
             case CopyTarget::Outcome::Copied:
@@ -363,11 +452,15 @@ void SchemaMaintenance::copyTablesInto(const QString& path) {
             case CopyTarget::Outcome::Failed:
                 break;
         }
-        showError(error, QStringLiteral("Copying the table ") + entry.name +
-                             QStringLiteral(" failed:\r\n"));
-        return false;
+        return fail(entry.name, QStringLiteral("Copying"), error);
     });
-    services_.ShowStatus(copiedStatus(tables, rows, path, notCopied, writtenAsNull));
+    if (!failures.isEmpty()) {
+        services_.prompts().message(failures.join(kCrLf + kCrLf), kCopyTitle,
+                                    platform::MessageIcon::Exclamation);
+    }
+    const QString status = copiedStatus(tables, rows, path, notCopied, writtenAsNull, failed);
+    services_.ShowStatus(stopped ? services_.stoppedStatus() + QStringLiteral(": ") + status
+                                 : status);
 }
 
 }  // namespace tabrix::runner

@@ -42,6 +42,14 @@ private:
     void walkTables(int first, const std::function<bool(int row)>& visit);
     Dbms dbms() const;
     bool confirmed(const QString& text, const QString& title, bool critical);
+    // The selected entries of the table list, each as a confirmation names it ("view v
+    // odd"); with onlyViews, the names of the selected views alone.
+    QStringList selectedObjects(bool onlyViews) const;
+    // Tells the user when a command is refused: on views (false when it is not), and on a
+    // read-only database.
+    bool refusedOnViews(const QStringList& views, const QString& command,
+                        const QString& whatItDoes);
+    bool refusedAsReadOnly(const QString& command);
     void showError(const db::DbError& error, const QString& before = {});
     // Runs the statements on one connection, all or none of them; false, after the
     // runner's error box, when one fails. sent receives each statement that was sent.

@@ -224,6 +224,44 @@ QString sqlText(const QString& text) {
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
 
+QString objectKind(const browser::CatalogEntry& entry, Dbms dbms) {
+    if (entry.type != browser::kTypeView) {
+        return QStringLiteral("table");
+    }
+    return dbms == Dbms::Access ? QStringLiteral("query") : QStringLiteral("view");
+}
+
+QString confirmationText(const QString& question, const QStringList& objects,
+                         const QString& database) {
+    constexpr qsizetype kMostNamed = 12;
+    QString text = question + QStringLiteral("\r\n");
+    for (const QString& object : objects.mid(0, kMostNamed)) {
+        text += QStringLiteral("\r\n") + object;
+    }
+    if (objects.size() > kMostNamed) {
+        text += QStringLiteral("\r\nand ") + QString::number(objects.size() - kMostNamed) +
+                QStringLiteral(" more");
+    }
+    if (!database.isEmpty()) {
+        text += QStringLiteral("\r\nin ") + database;
+    }
+    return text;
+}
+
+QString notATableMessage(const QStringList& views, const QString& database, const QString& command,
+                         const QString& whatItDoes) {
+    const bool several = views.size() > 1;
+    QString text = (several ? QStringLiteral("The views ") : QStringLiteral("The view ")) +
+                   views.join(QStringLiteral(", "));
+    if (!database.isEmpty()) {
+        text += QStringLiteral(" in ") + database;
+    }
+    return text +
+           (several ? QStringLiteral(" are not tables: ") : QStringLiteral(" is not a table: ")) +
+           command + QLatin1Char(' ') + whatItDoes +
+           QStringLiteral(", so nothing was changed.\r\n\r\nDrop Objects drops a view itself.");
+}
+
 QString quotedObjectName(const browser::CatalogEntry& entry,
                          const browser::IdentifierStyle& style) {
     return entry.qualified ? entry.name : browser::quotedName(entry.name, style);

@@ -28,6 +28,20 @@ inline const QString kDropColumnsQuestion =
     QStringLiteral("Are You Sure To Remove The selected  Field(s) Permenantly");
 inline const QString kDropColumnsTitle = QStringLiteral("Dropping Columns Are You Sure !!!!");
 
+// What the confirmations call a listed object: "table", "view", or "query" for a saved
+// query of Access.
+QString objectKind(const browser::CatalogEntry& entry, Dbms dbms);
+// A confirmation that names what it is about: the question, then each object with its
+// kind ("table Customers"), the first dozen of them, then the database ("in shop on
+// 127.0.0.1").
+QString confirmationText(const QString& question, const QStringList& objects,
+                         const QString& database);
+// Why a command that changes tables leaves views alone: "The view v odd in shop on
+// 127.0.0.1 is not a table: Empty Table empties tables only, so nothing was changed.", and
+// how to drop one.
+QString notATableMessage(const QStringList& views, const QString& database, const QString& command,
+                         const QString& whatItDoes);
+
 // A listed table or view as the drop and empty statements name it: always quoted as the
 // connection quotes names. A name of another schema is already written as statements take it.
 QString quotedObjectName(const browser::CatalogEntry& entry, const browser::IdentifierStyle& style);

@@ -1,6 +1,9 @@
 #include "runner/statementrunner.h"
 
-#include <QScopeGuard>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <atomic>
 
 #include "browser/paneops.h"
 #include "browser/schemabrowser.h"
@@ -10,6 +13,7 @@
 #include "platform/prompts.h"
 #include "platform/textpane.h"
 #include "runner/historydialog.h"
+#include "runner/panebatch.h"
 #include "runner/panerun.h"
 #include "runner/resultview.h"
 #include "runner/schemasql.h"
@@ -22,6 +26,8 @@ namespace tabrix::runner {
 namespace {
 
 constexpr int kDbDealerTab = 0;
+// Statement by statement progress shows once the Stop button does.
+constexpr qint64 kProgressDelayMsecs = 500;
 
 }  // namespace
 
@@ -35,7 +41,8 @@ StatementRunner::StatementRunner(window::WindowState& state, Ui::frmMain& ui,
       services_(services),
       view_(view),
       browser_(browser),
-      builders_(builders) {}
+      builders_(builders),
+      guard_(state, services) {}
 
 bool StatementRunner::RunAQuery(const QString& Querystring) {
     return run(Querystring, false);
@@ -50,6 +57,10 @@ bool StatementRunner::run(const QString& Querystring, bool definitionLines) {
         return false;
     }
     const db::Result result = execute(Querystring);
+    if (Querystring.contains(QLatin1String("sql_mode"), Qt::CaseInsensitive)) {
+        // Failed or not, it may have set how the session reads a backslash.
+        state_.followSqlMode();
+    }
     lastRunStopped_ = db::isStopped(result.error);
     if (!result.ok()) {
         if (!window::toldAsStop(services_, result.error)) {
@@ -87,62 +98,181 @@ db::Result StatementRunner::execute(const QString& sql) {
     return result;
 }
 
+SqlReading StatementRunner::sqlReading() const {
+    return runner::sqlReading(state_.giDbKind, state_.dialect);
+}
+
 void StatementRunner::cdExecQry_Click() {
     platform::TextPane pane(ui_.txOut);
     const QString selected = pane.selText();
     const QString runText = selected.isEmpty() ? pane.text() : selected;
+    const qsizetype offset = selected.isEmpty() ? 0 : pane.selStart();
     qsizetype caret = 0;
-    if (runPieces(pane, splitRunText(runText), caret) && pane.selLength() > 0) {
+    if (runPieces(pane, splitRunText(runText, sqlReading()), offset, caret) &&
+        pane.selLength() > 0) {
         pane.setSelStart(caret);
     }
 }
 
 void StatementRunner::runStatementAtCaret() {
     platform::TextPane pane(ui_.txOut);
-    const QList<RunPiece> pieces = splitRunText(pane.text());
-    const qsizetype index = pieceAtCaret(pieces, pane.caretPosition());
+    const QList<RunPiece> pieces = splitRunText(pane.text(), sqlReading());
+    const qsizetype at = pane.caretPosition();
+    const qsizetype index = pieceAtCaret(pieces, at);
     qsizetype caret = 0;
-    runPieces(pane, index < 0 ? QList<RunPiece>() : pieces.mid(index, 1), caret);
+    runPieces(
+        pane,
+        index < 0 ? QList<RunPiece>() : QList<RunPiece>{statementAtCaret(pieces.at(index), at)}, 0,
+        caret);
 }
 
 bool StatementRunner::runPieces(platform::TextPane& pane, const QList<RunPiece>& pieces,
-                                qsizetype& caret) {
-    int succeeded = 0;
-    services_.ShowStatus(QStringLiteral(" "));
-    lastNotice_.clear();
-    // The table list shows what a CREATE, DROP or ALTER of the pane left, failed run or not.
-    bool schemaChanged = false;
-    const auto refreshTableList = qScopeGuard([&] {
-        if (schemaChanged) {
-            browser_.BuildTableList();
-        }
-    });
-    // The history is written once a run, whatever its end.
-    const auto saveHistory = qScopeGuard([this] { history_.save(); });
+                                qsizetype offset, qsizetype& caret) {
+    // The guard sees every statement the DBMS will read, ; statements one by one.
+    QStringList statements;
     for (const RunPiece& piece : pieces) {
-        caret = piece.caret;
-        if (piece.blank) {
-            continue;
+        for (const SqlStatementSpan& statement : piece.statements) {
+            statements << piece.statement.mid(statement.start - piece.start, statement.length);
         }
-        schemaChanged = schemaChanged || changesSchema(piece.statement);
-        history_.add(piece.statement);
-        if (!RunAQuery(piece.statement)) {
-            services_.ShowStatus(lastRunStopped_
-                                     ? services_.stoppedStatus() + QStringLiteral(": ") +
-                                           failureStatus(succeeded, piece.statement)
-                                     : failureStatus(succeeded, piece.statement));
-            // Counted within the run text, applied to the whole pane.
-            pane.setSelStart(piece.caret);
-            focusOutputPane();
-            return false;
+    }
+    if (!guard_.allows(statements)) {
+        return false;
+    }
+    services_.ShowStatus(QStringLiteral(" "));
+    services_.ShowRunSummary({});
+    pane.clearErrorMark();
+    lastNotice_.clear();
+    caret = pieces.isEmpty() ? 0 : pieces.last().caret;
+    const QList<BatchStep> steps = batchSteps(pieces, runsStatementByStatement(sqlReading().dbms));
+    if (steps.isEmpty()) {
+        services_.ShowStatus(successStatus(0));
+        return true;
+    }
+    BatchOutcome outcome;
+    const bool connected = services_.openDBConnection();
+    if (connected) {
+        // The statements keep their connection until they are done, whatever runs meanwhile.
+        std::unique_ptr<db::Connection> connection = std::move(state_.cnMain);
+        BatchProgress progress;
+        QElapsedTimer clock;
+        clock.start();
+        const bool ran = services_.runWork(
+            runningCaption(steps.first().sql),
+            [&](const std::shared_ptr<db::Canceller>& canceller) {
+                outcome = runBatch(*connection, steps, canceller, progress);
+            },
+            [&] { showProgress(steps, progress, clock.elapsed()); });
+        if (!state_.cnMain) {
+            state_.cnMain = std::move(connection);
         }
-        services_.ChangeFormColor();
-        ++succeeded;
+        if (!ran) {
+            outcome.failure = db::busyError();
+        }
+        if (std::any_of(steps.begin(), steps.end(), [](const BatchStep& step) {
+                return step.sql.contains(QLatin1String("sql_mode"), Qt::CaseInsensitive);
+            })) {
+            // Failed or not, the run may have set how the session reads a backslash.
+            state_.followSqlMode();
+        }
+    }
+    showOutcome(pieces, steps, outcome, connected);
+    const int succeeded = succeededPieces(steps, outcome);
+    if (!connected || outcome.failed()) {
+        // Without a connection the run stops at its first statement, told why by the
+        // connection.
+        reportFailure(pane, pieces, steps.at(outcome.succeeded),
+                      connected ? &outcome.failure : nullptr, succeeded, offset);
+        return false;
     }
     services_.ShowStatus(lastNotice_.isEmpty()
                              ? successStatus(succeeded)
                              : successStatus(succeeded) + QStringLiteral("; ") + lastNotice_);
     return true;
+}
+
+void StatementRunner::showProgress(const QList<BatchStep>& steps, const BatchProgress& progress,
+                                   qint64 elapsedMsecs) {
+    if (elapsedMsecs < kProgressDelayMsecs) {
+        return;
+    }
+    const qsizetype step = progress.done.load(std::memory_order_relaxed);
+    const qsizetype rows = progress.rowsRead.load(std::memory_order_relaxed);
+    if (rows > 0) {
+        services_.ShowStatus(readingStatus(rows));
+    } else if (steps.size() > 1 && step < steps.size()) {
+        services_.ShowStatus(runningCaption(steps.at(step).sql, step, steps.size()));
+    }
+}
+
+void StatementRunner::showOutcome(const QList<RunPiece>& pieces, const QList<BatchStep>& steps,
+                                  const BatchOutcome& outcome, bool connected) {
+    // The history keeps every statement asked for, failed or not; the table list follows
+    // every one that ran.
+    const qsizetype ran =
+        qMin(outcome.succeeded + (outcome.failed() || !connected ? 1 : 0), steps.size());
+    const qsizetype failedPiece =
+        ran > outcome.succeeded ? steps.at(outcome.succeeded).piece : qsizetype{-1};
+    bool schemaChanged = false;
+    qsizetype lastPiece = -1;
+    for (qsizetype step = 0; step < ran; ++step) {
+        const RunPiece& piece = pieces.at(steps.at(step).piece);
+        if (steps.at(step).piece != lastPiece) {
+            lastPiece = steps.at(step).piece;
+            history_.add(piece.statement, state_.databaseName, lastPiece != failedPiece);
+            for (const SqlStatementSpan& statement : piece.statements) {
+                schemaChanged =
+                    schemaChanged || changesSchema(piece.statement.mid(
+                                         statement.start - piece.start, statement.length));
+            }
+        }
+    }
+    history_.save();
+    if (schemaChanged) {
+        browser_.BuildTableList();
+        emit this->schemaChanged();
+    }
+    if (outcome.rows) {
+        const QString& statement = steps.at(outcome.rowsStep).sql;
+        state_.rsGrid = outcome.rows;
+        gridShowsLines_ = false;
+        view_.showRows(state_.rsGrid, statement);
+        state_.sGridQuery = statement;
+        if (!outcome.rowsNotice.isEmpty()) {
+            lastNotice_ = outcome.rowsNotice;
+        }
+    }
+    if (outcome.succeeded > 0 && !outcome.lastHadRows) {
+        state_.rsGrid.reset();
+        state_.sGridQuery.clear();
+        focusOutputPane();
+    }
+    services_.ChangeFormColor(succeededPieces(steps, outcome));
+    if (outcome.rows && outcome.lastHadRows) {
+        services_.ShowRunSummary(rowsSummary(outcome.rows->rowCount(), services_.lastWorkTime()));
+    } else if (outcome.rowsChanged >= 0) {
+        services_.ShowRunSummary(changedSummary(outcome.rowsChanged));
+    }
+}
+
+void StatementRunner::reportFailure(platform::TextPane& pane, const QList<RunPiece>& pieces,
+                                    const BatchStep& step, const db::DbError* error, int succeeded,
+                                    qsizetype offset) {
+    lastRunStopped_ = error != nullptr && db::isStopped(*error);
+    if (error != nullptr && !window::toldAsStop(services_, *error)) {
+        services_.prompts().message(error->message, QString::number(error->number()),
+                                    platform::MessageIcon::Exclamation);
+    }
+    const RunPiece& piece = pieces.at(step.piece);
+    services_.ShowStatus(lastRunStopped_ ? services_.stoppedStatus() + QStringLiteral(": ") +
+                                               failureStatus(succeeded, piece.statement)
+                                         : failureStatus(succeeded, piece.statement));
+    // The failing statement is marked, and the caret goes where the DBMS says it failed, or
+    // to the statement's start. Positions count within the run text.
+    const FailurePlace place =
+        failurePlace(piece, step, error != nullptr ? error->message : QString());
+    pane.markError(offset + place.statementStart, place.statementLength);
+    pane.setSelStart(offset + place.caret);
+    focusOutputPane();
 }
 
 void StatementRunner::cdHistory_Click() {

@@ -1,5 +1,7 @@
 #include "shell/busylook.h"
 
+#include <QAbstractButton>
+
 namespace tabrix::shell {
 
 BusyLook::BusyLook(QWidget& window, TakesClicks takesClicks)
@@ -25,8 +27,14 @@ void BusyLook::show() {
         }
         if (takesClicks_(widget)) {
             setCursor(widget, Qt::ArrowCursor);
-        } else if (widget->testAttribute(Qt::WA_SetCursor)) {
+            continue;
+        }
+        if (widget->testAttribute(Qt::WA_SetCursor)) {
             setCursor(widget, Qt::WaitCursor);
+        }
+        if (qobject_cast<QAbstractButton*>(widget) != nullptr && widget->isEnabled()) {
+            widget->setEnabled(false);
+            greyed_ << widget;
         }
     }
 }
@@ -47,6 +55,12 @@ void BusyLook::hide() {
         }
     }
     saved_.clear();
+    for (const QPointer<QWidget>& widget : greyed_) {
+        if (!widget.isNull()) {
+            widget->setEnabled(true);
+        }
+    }
+    greyed_.clear();
 }
 
 }  // namespace tabrix::shell

@@ -11,7 +11,8 @@
 namespace tabrix::shell {
 
 // While work runs the window takes clicks only on a few controls (Stop, Exit): the others
-// show the wait cursor, so that a click they refuse is no surprise.
+// show the wait cursor, and the buttons among them are greyed, so that a click they refuse
+// is no surprise.
 class BusyLook {
 public:
     using TakesClicks = std::function<bool(const QWidget*)>;
@@ -31,6 +32,7 @@ private:
     QWidget& window_;
     TakesClicks takesClicks_;
     QList<Saved> saved_;
+    QList<QPointer<QWidget>> greyed_;
     bool shown_ = false;
 };
 

@@ -3,10 +3,12 @@
 #include <QFileInfo>
 #include <QSignalBlocker>
 
+#include "db/connection.h"
 #include "db/connectionstring.h"
 #include "db/dsnregistrar.h"
 #include "platform/prompts.h"
 #include "shell/connectionrules.h"
+#include "shell/recentconnection.h"
 #include "ui_frmmain.h"
 
 namespace tabrix::shell {
@@ -39,13 +41,16 @@ bool ConnectionController::openDBConnection() {
     // Otherwise it is replaced: a failed open must not leave the last one in use, nor the
     // toggle say it could disconnect.
     state_.cnMain.reset();
+    state_.bConnected = false;
     lastOpenFailed_ = true;
-    if (!state_.gsConnstring.isEmpty() || buildConnectionString()) {
+    const bool named = !state_.gsConnstring.isEmpty() || buildConnectionString();
+    noteDatabase();
+    showConnected(false);
+    if (named) {
         state_.cnMain = openWithPasswordRetries();
     }
+    showTarget();
     if (!state_.cnMain) {
-        state_.bConnected = false;
-        showConnected(false);
         return false;
     }
     lastOpenFailed_ = false;
@@ -55,7 +60,10 @@ bool ConnectionController::openDBConnection() {
     state_.dialect = state_.cnMain->dialect();
     state_.giDbKind = connectionKind(providerName_, state_.dialect.dbmsName);
     state_.sStmtSep = statementSeparator(state_.giDbKind);
-    ui_.txDataSource->setText(dataSourceText());
+    const db::Dbms dbms = db::dbmsOf(state_.giDbKind, state_.dialect.dbmsName);
+    state_.databaseName = db::databaseLabel(
+        db::DsnRegistrar::resolveRegistered(state_.gsConnstring), state_.cnMain->currentCatalog(),
+        dbms == db::Dbms::Sqlite || dbms == db::Dbms::Access);
     state_.bConnected = true;
     showConnected(true);
     return true;
@@ -72,7 +80,7 @@ bool ConnectionController::buildConnectionString() {
         state_.gsConnstring = kDataSourceConnection;
         return true;
     }
-    const auto choice = prompts_.chooseConnection();
+    const auto choice = prompts_.chooseConnection(offered_);
     const QString failure = !choice ? QStringLiteral("No connection was chosen.")
                             : choice->connectionString.isEmpty()
                                 ? QStringLiteral("The connection string is empty.")
@@ -184,17 +192,82 @@ void ConnectionController::showConnected(bool connected) {
                                         : QStringLiteral("Connect"));
     ui_.mnuDbConnection->setText(connected ? QStringLiteral("DisConnect DB")
                                            : QStringLiteral("Connect DB"));
+    emit connectionShown();
 }
 
-QString ConnectionController::dataSourceText() const {
-    const QString catalogue = state_.cnMain->currentCatalog();
-    if (!catalogue.isEmpty()) {
-        return catalogue;
+QString ConnectionController::targetText() const {
+    if (state_.gsConnstring.isEmpty()) {
+        return ui_.opFilePath->isChecked() ? state_.Cdlg1.fileName : QString();
     }
-    if (ui_.opFilePath->isChecked() && state_.gsConnstring.startsWith(kDataSourceConnection)) {
-        return state_.Cdlg1.fileName;
+    if (isDataSourceConnection(state_.gsConnstring)) {
+        const QString file =
+            db::databaseFileOf(db::DsnRegistrar::resolveRegistered(state_.gsConnstring));
+        if (!file.isEmpty()) {
+            return file;
+        }
     }
-    return db::databaseFileOf(state_.gsConnstring);
+    return withoutPasswordItems(state_.gsConnstring);
+}
+
+void ConnectionController::showTarget() {
+    const QString target = targetText();
+    // What the user is typing there stays, until Enter or Connect takes it, while a resize or
+    // a restore opens the same database again.
+    if (target == shownTarget_ && ui_.txDataSource->text() != shownTarget_) {
+        return;
+    }
+    shownTarget_ = target;
+    ui_.txDataSource->setText(shownTarget_);
+    ui_.txDataSource->setCursorPosition(0);
+    ui_.txDataSource->setToolTip(shownTarget_.isEmpty()
+                                     ? QStringLiteral("Type a database file's path or a connection "
+                                                      "string, then press Enter or Connect")
+                                     : shownTarget_);
+}
+
+bool ConnectionController::takeTypedTarget() {
+    const QString typed = ui_.txDataSource->text().trimmed();
+    if (typed == shownTarget_.trimmed()) {
+        return false;
+    }
+    providerName_.clear();
+    state_.gsConnstring.clear();
+    if (typed.isEmpty()) {
+        state_.Cdlg1.fileName.clear();
+    } else if (isTypedConnectionString(typed)) {
+        state_.gsConnstring = typed;
+        ui_.opConnString->setChecked(true);
+    } else {
+        state_.Cdlg1.fileName = typed;
+        ui_.opFilePath->setChecked(true);
+    }
+    showTarget();
+    return true;
+}
+
+void ConnectionController::noteDatabase() {
+    const QString identity = databaseIdentity(state_.gsConnstring);
+    if (identity == listedIdentity_) {
+        return;
+    }
+    listedIdentity_ = identity;
+    const QString resolved = db::DsnRegistrar::resolveRegistered(state_.gsConnstring);
+    state_.databaseName =
+        identity.isEmpty()
+            ? QString()
+            : db::databaseLabel(resolved, {}, QFileInfo(db::databaseFileOf(resolved)).isFile());
+    state_.readOnly = isReadOnlyDatabase(identity);
+    {
+        const QSignalBlocker quiet(ui_.chReadOnly);
+        ui_.chReadOnly->setChecked(state_.readOnly);
+    }
+    ui_.chReadOnly->setEnabled(!identity.isEmpty());
+    emit databaseChanged();
+}
+
+void ConnectionController::chReadOnly_Click() {
+    state_.readOnly = ui_.chReadOnly->isChecked();
+    rememberReadOnly(listedIdentity_, state_.readOnly);
 }
 
 void ConnectionController::CdDisConnect_Click() {
@@ -204,6 +277,7 @@ void ConnectionController::CdDisConnect_Click() {
         showConnected(false);
         return;
     }
+    takeTypedTarget();
     // A failed open has told the user why; trying again at once would only ask twice.
     if (openDBConnection()) {
         emit tableListRequested();
@@ -211,7 +285,19 @@ void ConnectionController::CdDisConnect_Click() {
     showConnected(state_.bConnected);
 }
 
+void ConnectionController::txDataSource_Enter() {
+    // Another database named replaces the open connection; the same one lists it again.
+    takeTypedTarget();
+    if (openDBConnection()) {
+        emit tableListRequested();
+    }
+}
+
 void ConnectionController::cdBrowse_Click() {
+    takeTypedTarget();
+    // The dialog starts from the connection last named: a cancelled password prompt leaves
+    // nothing to type again.
+    offered_ = {withoutPasswordItems(state_.gsConnstring), providerName_};
     state_.gsConnstring.clear();
     openedString_.clear();
     if (ui_.opFilePath->isChecked()) {
@@ -220,15 +306,13 @@ void ConnectionController::cdBrowse_Click() {
         platform::FileDialogOptions options;
         options.title = QStringLiteral("Open a database file");
         options.defaultExtension = QStringLiteral("*.mdb");
-        options.filters = {QStringLiteral("*.mdb"),
-                           QStringLiteral("SQLite files (*.db *.sqlite *.sqlite3)"),
-                           QStringLiteral("All files (*)")};
+        options.filters = databaseFileFilters();
         options.fileName = state_.Cdlg1.fileName;
         if (const auto chosen = prompts_.openFile(options)) {
             state_.Cdlg1.fileName = *chosen;
         }
-        ui_.txDataSource->setText(state_.Cdlg1.fileName);
     }
+    showTarget();
     emit tableListRequested();
 }
 

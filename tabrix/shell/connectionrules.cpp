@@ -84,8 +84,46 @@ db::DsnAttributes dataSourceAttributes(const QString& path, bool sqlite) {
     return {{QStringLiteral("Database"), path}, {QStringLiteral("NoCreat"), QStringLiteral("1")}};
 }
 
-QString windowCaption(const QString& applicationTitle, const QString& version) {
-    return QStringLiteral("Korvane ") + applicationTitle + QStringLiteral(" - ") + version;
+QString windowCaption(const QString& applicationTitle, const QString& version,
+                      const QString& database, bool connected) {
+    QString caption =
+        QStringLiteral("Korvane ") + applicationTitle + QStringLiteral(" - ") + version;
+    if (!database.isEmpty()) {
+        caption += QStringLiteral(" - ") + database;
+        if (!connected) {
+            caption += QStringLiteral(" (not connected)");
+        }
+    }
+    return caption;
+}
+
+bool isDataSourceConnection(const QString& connectionString) {
+    const QList<db::ConnectionItem> items = db::connectionItems(connectionString);
+    return !items.isEmpty() && items.first().hasValue &&
+           items.first().key.compare(QLatin1String("dsn"), Qt::CaseInsensitive) == 0 &&
+           items.first().value.compare(kDataSourceName, Qt::CaseInsensitive) == 0;
+}
+
+bool isTypedConnectionString(const QString& text) {
+    return text.contains(QLatin1Char('=')) && !QFileInfo::exists(text);
+}
+
+QString databaseIdentity(const QString& connectionString) {
+    if (connectionString.isEmpty()) {
+        return {};
+    }
+    const QString resolved = db::DsnRegistrar::resolveRegistered(connectionString);
+    const QFileInfo file(db::databaseFileOf(resolved));
+    if (!file.filePath().isEmpty() && file.isFile()) {
+        return file.absoluteFilePath();
+    }
+    return withoutPasswordItems(resolved);
+}
+
+QStringList databaseFileFilters() {
+    return {QStringLiteral("Database files (*.db *.sqlite *.sqlite3 *.mdb *.accdb)"),
+            QStringLiteral("SQLite files (*.db *.sqlite *.sqlite3)"),
+            QStringLiteral("Access files (*.mdb *.accdb)"), QStringLiteral("All files (*)")};
 }
 
 }  // namespace tabrix::shell

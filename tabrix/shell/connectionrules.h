@@ -37,7 +37,22 @@ bool isSqliteFile(const QString& path);
 // SQLite, which is told not to make a missing file.
 db::DsnAttributes dataSourceAttributes(const QString& path, bool sqlite);
 
-// "Korvane " + title + " - " + version.
-QString windowCaption(const QString& applicationTitle, const QString& version);
+// "Korvane " + title + " - " + version, followed by the database the window works on:
+// " - shop on 127.0.0.1", or " - shop on 127.0.0.1 (not connected)" while its connection is
+// closed.
+QString windowCaption(const QString& applicationTitle, const QString& version,
+                      const QString& database = {}, bool connected = false);
+
+// Whether the string opens the data source Tabrix registers for a database file.
+bool isDataSourceConnection(const QString& connectionString);
+// Whether a text typed into the connection box is a connection string ("Driver={...};...",
+// "DSN=shop") rather than a database file's path: it holds "=" and names no file there is.
+bool isTypedConnectionString(const QString& text);
+// What tells a database from any other, the same from one run to the next: the database
+// file's absolute path, or else the connection string as it opens it, without passwords;
+// "" for no connection string.
+QString databaseIdentity(const QString& connectionString);
+// The filters of the dialog that picks a database file: every kind Tabrix opens first.
+QStringList databaseFileFilters();
 
 }  // namespace tabrix::shell

@@ -53,14 +53,18 @@ int FormColor::component(double draw) {
     return static_cast<int>(std::nearbyint(draw * 251.0));
 }
 
-void FormColor::ChangeFormColor() {
-    if (kept_) {
+void FormColor::ChangeFormColor(int times) {
+    if (kept_ || times <= 0) {
         return;
     }
-    const int red = component(random_());
-    const int green = component(random_());
-    const int blue = component(random_());
-    applyColor(QColor(red, green, blue));
+    QColor color;
+    for (int draw = 0; draw < times; ++draw) {
+        const int red = component(random_());
+        const int green = component(random_());
+        const int blue = component(random_());
+        color = QColor(red, green, blue);
+    }
+    applyColor(color);
 }
 
 void FormColor::applyColor(const QColor& color) {

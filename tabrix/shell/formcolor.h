@@ -25,8 +25,9 @@ public:
     void setRandomSource(RandomSource source) { random_ = std::move(source); }
     void seedFromClock();
 
-    // A new random colour, unless the colour is kept.
-    void ChangeFormColor();
+    // A new random colour, unless the colour is kept: drawn that many times over, the last
+    // one painted, as that many changes in a row would leave it.
+    void ChangeFormColor(int times = 1);
     void setKept(bool kept) { kept_ = kept; }
     bool isKept() const { return kept_; }
     // Paints the window in this colour, as a draw that gave it would.

@@ -21,7 +21,9 @@
 #include "platform/codeeditor.h"
 #include "runner/gridcopy.h"
 #include "runner/resultview.h"
+#include "runner/runguard.h"
 #include "runner/schemamaintenance.h"
+#include "runner/sqlcompleter.h"
 #include "runner/statementrunner.h"
 #include "shell/appicon.h"
 #include "shell/autostart.h"
@@ -114,6 +116,7 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     resultView_ = std::make_unique<runner::ResultView>(state_, *ui_, *this);
     runner_ = std::make_unique<runner::StatementRunner>(state_, *ui_, *this, *resultView_,
                                                         *browser_, *builders_);
+    completer_ = std::make_unique<runner::SqlCompleter>(state_, *ui_->txOut);
     templates_ =
         std::make_unique<templates::CodeTemplates>(state_, *ui_, *this, *resultView_, *browser_);
     editToolbar_ = std::make_unique<EditToolbar>(*this, *ui_);
@@ -137,6 +140,8 @@ frmMain::frmMain(platform::Prompts& prompts, StartOptions options, QWidget* pare
     wireDataTransfer();
     connect(ui_->chRunatStart, &QCheckBox::toggled, this, &frmMain::chRunatStart_Click);
     connect(ui_->chKeepColor, &QCheckBox::toggled, this, &frmMain::chKeepColor_Click);
+    ui_->chAskUnfiltered->setChecked(runner::asksBeforeUnfilteredWrites());
+    connect(ui_->chAskUnfiltered, &QCheckBox::clicked, this, &frmMain::chAskUnfiltered_Click);
     connect(ui_->cdExit, &QPushButton::clicked, this, &QWidget::close);
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &frmMain::keepFocusOnThePage);
@@ -151,6 +156,16 @@ frmMain::~frmMain() {
 void frmMain::wireConnection() {
     connect(connection_.get(), &ConnectionController::tableListRequested, browser_.get(),
             &browser::SchemaBrowser::BuildTableList);
+    connect(connection_.get(), &ConnectionController::databaseChanged, this, [this] {
+        browser_->forgetDatabase();
+        resultView_->forgetRows();
+        ShowStatus(QString());
+    });
+    connect(connection_.get(), &ConnectionController::connectionShown, this, &frmMain::showCaption);
+    connect(ui_->txDataSource, &QLineEdit::returnPressed, connection_.get(),
+            &ConnectionController::txDataSource_Enter);
+    connect(ui_->chReadOnly, &QCheckBox::clicked, connection_.get(),
+            &ConnectionController::chReadOnly_Click);
     connect(ui_->CdDisConnect, &QPushButton::clicked, connection_.get(),
             &ConnectionController::CdDisConnect_Click);
     connect(ui_->mnuDbConnection, &QAction::triggered, connection_.get(),
@@ -175,6 +190,8 @@ void frmMain::wireBrowser() {
             &SchemaBrowser::chSelAllTable_Click);
     connect(ui_->cdListFields, &QPushButton::clicked, browser_.get(),
             &SchemaBrowser::cdListFields_Click);
+    connect(ui_->cdRefreshTables, &QPushButton::clicked, browser_.get(),
+            &SchemaBrowser::cdRefreshTables_Click);
     connect(ui_->lsField, &ClickList::clicked, browser_.get(), &SchemaBrowser::lsField_Click);
     connect(ui_->lsField, &QListWidget::itemDoubleClicked, browser_.get(),
             &SchemaBrowser::lsField_DblClick);
@@ -234,6 +251,8 @@ void frmMain::wireRunner() {
             &StatementRunner::cdRefreshData_Click);
     connect(ui_->cdHistory, &QPushButton::clicked, runner_.get(),
             &StatementRunner::cdHistory_Click);
+    connect(runner_.get(), &StatementRunner::schemaChanged, completer_.get(),
+            &runner::SqlCompleter::refresh);
     connect(ui_->dg_Main->horizontalHeader(), &QHeaderView::sectionClicked, resultView_.get(),
             &ResultView::dg_Main_HeadClick);
     connect(ui_->dg_Main, &QTableView::doubleClicked, resultView_.get(),
@@ -303,13 +322,14 @@ void frmMain::wireDataTransfer() {
     connect(ui_->cdDtProcess, &QPushButton::clicked, dataTransfer_.get(),
             &DataTransfer::cdDtProcess_Click);
     connect(ui_->cdDtStop, &QPushButton::clicked, worker_.get(), &StatementWorker::stop);
+    connect(ui_->chCsv, &QCheckBox::toggled, dataTransfer_.get(), &DataTransfer::chCsv_Click);
 }
 
 void frmMain::Form_Load() {
     if (IsRunAtStart(options_.executableName)) {
         ui_->chRunatStart->setChecked(true);
     }
-    setWindowTitle(windowCaption(QStringLiteral("Tabrix"), QStringLiteral(TABRIX_VERSION)));
+    showCaption();
     if (options_.startInTray && !state_.gbInTray) {
         tray_->NoSysIcon(false);
     }
@@ -348,12 +368,16 @@ bool frmMain::openDBConnection() {
     return connection_->openDBConnection();
 }
 
-void frmMain::ChangeFormColor() {
-    formColor_->ChangeFormColor();
+void frmMain::ChangeFormColor(int times) {
+    formColor_->ChangeFormColor(times);
 }
 
 void frmMain::ShowStatus(const QString& sMsg, bool bSkipMessage) {
     status_->ShowStatus(sMsg, bSkipMessage);
+}
+
+void frmMain::ShowRunSummary(const QString& summary) {
+    status_->ShowRunSummary(summary);
 }
 
 void frmMain::ShowProgress(const QString& sMsg) {
@@ -412,8 +436,18 @@ void frmMain::clearStatusOnCommands() {
         connect(button, &QPushButton::clicked, this, [this] {
             ShowStatus(QString());
             ShowProgress(QString());
+            ShowRunSummary(QString());
         });
     }
+}
+
+void frmMain::showCaption() {
+    setWindowTitle(windowCaption(QStringLiteral("Tabrix"), QStringLiteral(TABRIX_VERSION),
+                                 state_.databaseName, state_.bConnected));
+}
+
+void frmMain::chAskUnfiltered_Click() {
+    runner::setAsksBeforeUnfilteredWrites(ui_->chAskUnfiltered->isChecked());
 }
 
 void frmMain::chKeepColor_Click() {
@@ -480,6 +514,10 @@ QString frmMain::stoppedStatus() const {
     return shell::stoppedStatus(worker_->elapsedMsecs());
 }
 
+QString frmMain::lastWorkTime() const {
+    return elapsedText(worker_->elapsedMsecs());
+}
+
 db::Result frmMain::runStatement(const db::Connection& connection, const QString& sql,
                                  db::FetchOptions options) {
     return worker_->run(connection, sql, std::move(options));
@@ -533,7 +571,8 @@ bool frmMain::handleWindowKey(QKeyEvent* event) {
         const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
         ui_->cdBldSel_Table->click();
         QCoreApplication::processEvents();
-        if (modifiers == Qt::ControlModifier) {
+        // Without the SELECT, running the pane would run what it held before.
+        if (modifiers == Qt::ControlModifier && builders_->builtTableSelect()) {
             ui_->cdExecQry->click();
         }
         return true;

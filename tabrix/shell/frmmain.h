@@ -33,6 +33,7 @@ namespace tabrix::runner {
 class GridCopy;
 class ResultView;
 class SchemaMaintenance;
+class SqlCompleter;
 class StatementRunner;
 }  // namespace tabrix::runner
 namespace tabrix::templates {
@@ -62,8 +63,9 @@ public:
     void Form_Load();
 
     bool openDBConnection() override;
-    void ChangeFormColor() override;
+    void ChangeFormColor(int times = 1) override;
     void ShowStatus(const QString& sMsg, bool bSkipMessage = false) override;
+    void ShowRunSummary(const QString& summary) override;
     void ShowProgress(const QString& sMsg) override;
     QString statusMessage() const override;
     platform::Prompts& prompts() override { return prompts_; }
@@ -72,6 +74,7 @@ public:
     db::Result runStatement(const db::Connection& connection, const QString& sql,
                             db::FetchOptions options = {}) override;
     QString stoppedStatus() const override;
+    QString lastWorkTime() const override;
 
     window::WindowState& state() { return state_; }
     Ui::frmMain& ui() { return *ui_; }
@@ -80,6 +83,7 @@ public:
     FormColor& formColor() { return *formColor_; }
     StatusPanels& statusPanels() { return *status_; }
     runner::StatementRunner& statementRunner() { return *runner_; }
+    runner::SqlCompleter& completer() { return *completer_; }
     runner::ResultView& resultView() { return *resultView_; }
     StatementWorker& statementWorker() { return *worker_; }
     TrayControl& tray() { return *tray_; }
@@ -114,6 +118,9 @@ private:
     void afterStatement();
     void chRunatStart_Click();
     void chKeepColor_Click();
+    void chAskUnfiltered_Click();
+    // The caption names the database the window works on.
+    void showCaption();
     void clearStatusOnCommands();
     void keepFocusOnThePage(QWidget* old, QWidget* now);
     void focusCurrentPage();
@@ -136,6 +143,7 @@ private:
     std::unique_ptr<panetools::ExpressionToolbar> expressionTools_;
     std::unique_ptr<runner::ResultView> resultView_;
     std::unique_ptr<runner::StatementRunner> runner_;
+    std::unique_ptr<runner::SqlCompleter> completer_;
     std::unique_ptr<templates::CodeTemplates> templates_;
     std::unique_ptr<EditToolbar> editToolbar_;
     std::unique_ptr<TrayControl> tray_;

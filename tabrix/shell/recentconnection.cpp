@@ -8,6 +8,7 @@ namespace tabrix::shell {
 namespace {
 
 const QString kKey = QStringLiteral("RecentConn/ConnStr");
+const QString kReadOnlyKey = QStringLiteral("RecentConn/ReadOnly");
 
 }  // namespace
 
@@ -17,6 +18,28 @@ QString readRecentConnection() {
 
 void rememberConnection(const QString& connectionString) {
     platform::appSettings().setValue(kKey, withoutPasswordItems(connectionString));
+}
+
+bool isReadOnlyDatabase(const QString& identity) {
+    return !identity.isEmpty() &&
+           platform::appSettings().value(kReadOnlyKey).toStringList().contains(identity);
+}
+
+void rememberReadOnly(const QString& identity, bool readOnly) {
+    if (identity.isEmpty()) {
+        return;
+    }
+    QSettings settings = platform::appSettings();
+    QStringList databases = settings.value(kReadOnlyKey).toStringList();
+    databases.removeAll(identity);
+    if (readOnly) {
+        databases << identity;
+    }
+    if (databases.isEmpty()) {
+        settings.remove(kReadOnlyKey);
+    } else {
+        settings.setValue(kReadOnlyKey, databases);
+    }
 }
 
 }  // namespace tabrix::shell

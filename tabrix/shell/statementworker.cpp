@@ -10,18 +10,9 @@
 
 #include "db/canceller.h"
 #include "db/connection.h"
+#include "runner/panerun.h"
 
 namespace tabrix::shell {
-
-namespace {
-
-QString firstLineOf(const QString& sql) {
-    const QString simplified = sql.simplified();
-    constexpr int kShown = 80;
-    return simplified.size() > kShown ? simplified.left(kShown) + QChar(0x2026) : simplified;
-}
-
-}  // namespace
 
 QString elapsedText(qint64 msecs) {
     constexpr qint64 kMsecsPerMinute = 60000;
@@ -64,7 +55,7 @@ db::Result StatementWorker::run(const db::Connection& connection, const QString&
     options.progressInterval = 1000;
     db::Result result;
     const bool ran = runJob(
-        QStringLiteral(" Running: ") + firstLineOf(sql),
+        runner::runningCaption(sql),
         [&](const std::shared_ptr<db::Canceller>& canceller) {
             options.canceller = canceller;
             result = connection.execute(sql, options);
@@ -72,7 +63,7 @@ db::Result StatementWorker::run(const db::Connection& connection, const QString&
         [&] {
             const qsizetype rows = rowsRead->load();
             if (stopShown_ && rows > 0) {
-                showStatus_(QStringLiteral(" Reading rows: ") + QString::number(rows));
+                showStatus_(runner::readingStatus(rows));
             }
         });
     if (!ran) {

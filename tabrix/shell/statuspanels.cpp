@@ -11,9 +11,17 @@ namespace {
 const QString kContactLine = QStringLiteral("Tabrix: a workbench for database developers");
 const QString kHintLine = QStringLiteral("F5 runs the output pane, F2 selects the current table");
 
+QString oneLine(const QString& text) {
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
 }  // namespace
 
-StatusPanels::StatusPanels(QStatusBar* bar) : bar_(bar) {
+StatusPanels::StatusPanels(QStatusBar* bar) : bar_(bar), message_(kHintLine) {
     const QString texts[] = {kContactLine, QString(), kHintLine, QStringLiteral("NUM"),
                              QStringLiteral("CAPS")};
     for (int i = 0; i < 5; ++i) {
@@ -32,11 +40,19 @@ StatusPanels::StatusPanels(QStatusBar* bar) : bar_(bar) {
     }
     panels_[3]->hide();
     panels_[4]->hide();
+    summary_ = new QLabel(bar);
+    summary_->setObjectName(QStringLiteral("Sbmain_RunSummary"));
+    summary_->setToolTip(QStringLiteral("Rows and time of the last run"));
+    summary_->setFrameShape(QFrame::Panel);
+    summary_->setFrameShadow(QFrame::Sunken);
+    bar->addPermanentWidget(summary_);
+    summary_->hide();
 }
 
 void StatusPanels::ShowStatus(const QString& sMsg, bool bSkipMessage) {
     if (!bSkipMessage) {
-        panels_[2]->setText(sMsg);
+        message_ = sMsg;
+        panels_[2]->setText(oneLine(sMsg));
         panels_[2]->setToolTip(sMsg.isEmpty() ? kHintLine : sMsg);
     }
     const QWidget* active = QApplication::activeWindow();
@@ -49,8 +65,18 @@ void StatusPanels::ShowProgress(const QString& sMsg) {
     bar_->repaint();
 }
 
+void StatusPanels::ShowRunSummary(const QString& summary) {
+    summary_->setText(summary);
+    summary_->setVisible(!summary.isEmpty());
+    bar_->repaint();
+}
+
 QString StatusPanels::panelText(int panel) const {
-    return panels_.at(panel - 1)->text();
+    return panel == 3 ? message_ : panels_.at(panel - 1)->text();
+}
+
+QString StatusPanels::runSummary() const {
+    return summary_->text();
 }
 
 }  // namespace tabrix::shell

@@ -78,10 +78,15 @@ bool CodeTemplates::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CodeTemplates::cdBuildCodeTemp_Click() {
+    const QString name = selectedText(ui_.lstTemplates);
+    if (const QString missing = missingInput(name); !missing.isEmpty()) {
+        services_.prompts().message(missing, {}, platform::MessageIcon::Exclamation);
+        return;
+    }
     platform::TextPane pane(ui_.txBuiltCode);
     prependLineBreak(pane);
     pane.append(kCrLf);
-    const BuiltText built = expand(selectedText(ui_.lstTemplates), pane);
+    const BuiltText built = expand(name, pane);
     pane.append(built.text);
     if (!built.ok()) {
         services_.prompts().message(built.failure->description,
@@ -90,6 +95,16 @@ void CodeTemplates::cdBuildCodeTemp_Click() {
     }
     ui_.txBuiltCode->setFocus();
     pane.setSelStart(pane.length());
+}
+
+QString CodeTemplates::missingInput(const QString& name) const {
+    if (name == QLatin1String("INSERTSQL") && ui_.txSelTable->text().trimmed().isEmpty() &&
+        !view_.selectedRows().isEmpty()) {
+        return QStringLiteral(
+            "No table is named for the INSERT statements: click the table in the table list, "
+            "or type its name in the Table box.");
+    }
+    return {};
 }
 
 BuiltText CodeTemplates::expand(const QString& name, platform::TextPane& pane) {
@@ -120,6 +135,7 @@ BuiltText CodeTemplates::expand(const QString& name, platform::TextPane& pane) {
         InsertTarget target;
         target.table = browser_.tableSql(ui_.txSelTable->text());
         target.dbms = browser_.dbms();
+        state_.followSqlMode();
         target.backslash = state_.dialect.backslash;
         target.separator = state_.sStmtSep;
         target.names = browser_.identifierStyle();

@@ -39,6 +39,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the template needs and is not given, said as the message that asks for it; "" when
+    // it has all it needs.
+    QString missingInput(const QString& name) const;
     BuiltText expand(const QString& name, platform::TextPane& pane);
     QString askValidityAnswer();
     GridColumns gridColumns() const;

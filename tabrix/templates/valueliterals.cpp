@@ -3,10 +3,11 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 #include "db/adotypes.h"
-#include "runner/celltext.h"
+#include "db/valuetext.h"
 
 namespace tabrix::templates {
 
@@ -20,40 +21,105 @@ QString quotedLiteral(const QString& text) {
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-QString quotedText(QString text, db::Backslash backslash) {
-    QString quoted = QuoteSqlText(text);
-    if (backslash == db::Backslash::Escape) {
-        quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    }
-    return quotedLiteral(quoted);
+// The characters a text pane does not keep as they are: it makes a line break of a lone CR or
+// LF, and cannot hold a NUL.
+bool isPaneUnsafe(QChar ch) {
+    return ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch == QChar(0);
 }
 
-// A NUL cannot stand in a statement's text: the quoted pieces around it are joined by the
-// DBMS's character 0. PostgreSQL keeps no NUL in a text.
-QString textLiteral(const QString& text, Dbms dbms, db::Backslash backslash) {
-    if (!text.contains(QChar(0)) || dbms == Dbms::Postgres) {
-        return quotedText(text, backslash);
+// Characters within a quoted text, every quote doubled, and every backslash too where the
+// DBMS reads it as an escape.
+void appendQuotedChars(QString& out, QStringView text, bool doubleBackslashes) {
+    for (const QChar ch : text) {
+        out += ch;
+        if (ch == QLatin1Char('\'') || (doubleBackslashes && ch == QLatin1Char('\\'))) {
+            out += ch;
+        }
     }
-    QStringList pieces;
-    for (const QString& piece : text.split(QChar(0))) {
-        pieces << quotedText(piece, backslash);
+}
+
+// The escape of a character in MySQL's quoted text and in PostgreSQL's E'' text.
+QString backslashEscape(QChar ch) {
+    return ch == QLatin1Char('\r')   ? QStringLiteral("\\r")
+           : ch == QLatin1Char('\n') ? QStringLiteral("\\n")
+                                     : QStringLiteral("\\0");
+}
+
+// One quoted text, its line breaks and NULs written as backslash escapes: PostgreSQL's E'' and
+// MySQL's own quoted text where its sql_mode reads escapes.
+QString escapedLiteral(QStringView text, const QString& opening) {
+    QString literal = opening;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isPaneUnsafe(text[i])) {
+            appendQuotedChars(literal, text.sliced(start, i - start), true);
+            literal += backslashEscape(text[i]);
+            start = i + 1;
+        }
     }
+    appendQuotedChars(literal, text.sliced(start), true);
+    return literal + QLatin1Char('\'');
+}
+
+// How a DBMS joins texts and names characters by their codes.
+struct CharacterSyntax {
+    const char* join;         // between two parts: " || "
+    const char* openCodes;    // before the codes of a run of characters: "char("
+    const char* codeJoin;     // between two codes of a run: "," or ") + CHAR("
+    const char* closeCodes;   // after them: ")"
+    const char* openConcat;   // before the whole, where a function joins the parts: "CONCAT("
+    const char* closeConcat;  // after the whole
+};
+
+CharacterSyntax characterSyntax(Dbms dbms) {
     switch (dbms) {
+        case Dbms::Sqlite:
+            return {" || ", "char(", ",", ")", "", ""};
         case Dbms::MySql:
-            return QStringLiteral("concat(") +
-                   pieces.join(QStringLiteral(", char(0 using utf8mb4), ")) + QLatin1Char(')');
+            return {", ", "CHAR(", ",", " USING utf8mb4)", "CONCAT(", ")"};
         case Dbms::SqlServer:
-            return pieces.join(QStringLiteral(" + char(0) + "));
+            return {" + ", "CHAR(", ") + CHAR(", ")", "", ""};
         case Dbms::Access:
-            return pieces.join(QStringLiteral(" & Chr(0) & "));
-        default:
-            return pieces.join(QStringLiteral(" || char(0) || "));
+            return {" & ", "Chr(", ") & Chr(", ")", "", ""};
+        case Dbms::Postgres:
+        case Dbms::Other:
+            break;
     }
+    return {" || ", "CHR(", ") || CHR(", ")", "", ""};
 }
 
-QString timeText(QTime time) {
-    return time.toString(time.msec() == 0 ? QStringLiteral("HH:mm:ss")
-                                          : QStringLiteral("HH:mm:ss.zzz"));
+// A text as quoted parts joined with the DBMS's character function for each run of line
+// breaks and NULs: 'a' || char(13,10) || 'b'.
+QString joinedLiteral(QStringView text, Dbms dbms) {
+    const CharacterSyntax syntax = characterSyntax(dbms);
+    QStringList parts;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype end = at;
+        const bool unsafe = isPaneUnsafe(text[at]);
+        while (end < text.size() && isPaneUnsafe(text[end]) == unsafe) {
+            ++end;
+        }
+        QString part;
+        if (unsafe) {
+            part = QLatin1String(syntax.openCodes);
+            for (qsizetype i = at; i < end; ++i) {
+                if (i > at) {
+                    part += QLatin1String(syntax.codeJoin);
+                }
+                part += QString::number(text[i].unicode());
+            }
+            part += QLatin1String(syntax.closeCodes);
+        } else {
+            part = QStringLiteral("'");
+            appendQuotedChars(part, text.sliced(at, end - at), false);
+            part += QLatin1Char('\'');
+        }
+        parts << part;
+        at = end;
+    }
+    return QLatin1String(syntax.openConcat) + parts.join(QLatin1String(syntax.join)) +
+           QLatin1String(syntax.closeConcat);
 }
 
 // A number as SQL writes one, such as the exact digits of a decimal.
@@ -93,6 +159,11 @@ QString specialDoubleLiteral(double value, Dbms dbms) {
     return {};
 }
 
+// Minus zero as a double: PostgreSQL reads -0 as the integer 0, so it takes the text.
+QString minusZeroLiteral(Dbms dbms) {
+    return dbms == Dbms::Postgres ? QStringLiteral("'-0'") : QStringLiteral("-0e0");
+}
+
 // Binary data whole, as the DBMS writes a binary literal.
 QString binaryLiteral(const QByteArray& bytes, Dbms dbms) {
     switch (dbms) {
@@ -123,7 +194,7 @@ bool isDateValue(const QVariant& value) {
 }
 
 TemplateFailure notADate(const QVariant& value) {
-    return {kTypeMismatch, QStringLiteral("Type mismatch: \"") + runner::cellText(value) +
+    return {kTypeMismatch, QStringLiteral("Type mismatch: \"") + db::valueText(value) +
                                QStringLiteral("\" is not a date.")};
 }
 
@@ -134,7 +205,7 @@ bool writesDateOnly(Dbms dbms) {
 QString dateLiteral(const QVariant& value, Dbms dbms) {
     if (value.typeId() == QMetaType::QTime) {
         if (!writesDateOnly(dbms)) {
-            return quotedLiteral(timeText(value.toTime()));
+            return quotedLiteral(db::valueText(value));
         }
         // A time alone is a time of the day dates are counted from.
         return FormatSqlDate(QDateTime(QDate(1899, 12, 30), value.toTime(), Qt::UTC), dbms,
@@ -160,15 +231,36 @@ BuiltText numberLiteral(const QVariant& value, Dbms dbms, bool* lostToNull,
             }
             return {special.isEmpty() ? kNull : special, std::nullopt};
         }
+        if (number == 0 && std::signbit(number)) {
+            return {minusZeroLiteral(dbms), std::nullopt};
+        }
     }
     if (!isNumberValue(value)) {
         // SQLite keeps text in a number column as well: it stays text, never code.
-        return {textLiteral(value.toString(), dbms, backslash), std::nullopt};
+        return {TextLiteral(value.toString(), dbms, backslash), std::nullopt};
     }
-    return {runner::cellText(value), std::nullopt};
+    return {db::valueText(value), std::nullopt};
 }
 
 }  // namespace
+
+QString TextLiteral(QStringView text, db::Dbms dbms, db::Backslash backslash) {
+    const bool escapes = dbms == db::Dbms::MySql && backslash == db::Backslash::Escape;
+    const bool unsafe = std::any_of(text.begin(), text.end(), isPaneUnsafe);
+    if (!unsafe) {
+        QString literal = QStringLiteral("'");
+        appendQuotedChars(literal, text, escapes);
+        return literal + QLatin1Char('\'');
+    }
+    if (escapes) {
+        return escapedLiteral(text, QStringLiteral("'"));
+    }
+    if (dbms == db::Dbms::Postgres) {
+        // PostgreSQL's text holds no NUL, so its values never have one.
+        return escapedLiteral(text, QStringLiteral("E'"));
+    }
+    return joinedLiteral(text, dbms);
+}
 
 LiteralClass literalClassOf(int adoType) {
     using namespace db::AdoType;
@@ -212,7 +304,8 @@ QString QuoteSqlText(QString& text) {
 
 QString FormatSqlDate(const QDateTime& date, Dbms dbms, bool withTime) {
     const QLocale english = QLocale::c();
-    const QString time = withTime ? QLatin1Char(' ') + timeText(date.time()) : QString();
+    const QString time =
+        withTime ? QLatin1Char(' ') + db::dateTimeText(QDate(), date.time()) : QString();
     if (dbms == Dbms::Access) {
         return QLatin1Char('#') + english.toString(date.date(), QStringLiteral("MMM/dd/yyyy")) +
                time + QLatin1Char('#');
@@ -220,7 +313,7 @@ QString FormatSqlDate(const QDateTime& date, Dbms dbms, bool withTime) {
     if (dbms == Dbms::SqlServer) {
         return quotedLiteral(english.toString(date.date(), QStringLiteral("dd/MMM/yyyy")) + time);
     }
-    return quotedLiteral(date.date().toString(Qt::ISODate) + time);
+    return quotedLiteral(db::dateTimeText(date.date(), QTime()) + time);
 }
 
 BuiltText FormatSqlValue(const QVariant& value, int fieldType, Dbms dbms, bool* lostToNull,
@@ -248,7 +341,7 @@ BuiltText FormatSqlValue(const QVariant& value, int fieldType, Dbms dbms, bool* 
         case LiteralClass::Text:
             break;
     }
-    return {textLiteral(runner::cellText(value), dbms, backslash), std::nullopt};
+    return {TextLiteral(db::valueText(value), dbms, backslash), std::nullopt};
 }
 
 }  // namespace tabrix::templates

@@ -16,11 +16,14 @@
 #include "browser/schemabrowser.h"
 #include "db/canceller.h"
 #include "db/connection.h"
+#include "platform/appsettings.h"
 #include "platform/prompts.h"
 #include "platform/textpane.h"
+#include "runner/writeguard.h"
 #include "templates/listcopy.h"
 #include "transfer/delimitedfile.h"
 #include "transfer/importer.h"
+#include "transfer/importrecords.h"
 #include "ui_frmmain.h"
 #include "window/windowservices.h"
 #include "window/windowstate.h"
@@ -36,6 +39,17 @@ constexpr int kLineNumberColumn = 2;
 constexpr int kErrorColumn = 3;
 // The reason column takes the rest of the width; a long record gives it no less.
 constexpr int kWidestRecordColumn = 280;
+
+const QString kCsvKey = QStringLiteral("Import/Csv");
+const QString kSeparatorLine = QStringLiteral("\r\n**");
+// How much of the pane's end tells whether it ends with a separator.
+constexpr qsizetype kSeparatorLookBack = 4096;
+const QString kPlainSample = QStringLiteral(
+    "A1,O'Brien,x,Leeds   (one record per line, fields separated by \",\", \"~\" for a line "
+    "break)");
+const QString kCsvSample = QStringLiteral(
+    "A1,\"O'Brien, Pat\",x,Leeds   (a field in double quotes may hold \",\", \"\" and line "
+    "breaks; an empty field is NULL)");
 
 int progressValue(qint64 lines) {
     return static_cast<int>(qMin<qint64>(lines, std::numeric_limits<int>::max()));
@@ -130,7 +144,16 @@ private:
 DataTransfer::DataTransfer(window::WindowState& state, Ui::frmMain& ui,
                            window::WindowServices& services, const browser::SchemaBrowser& browser,
                            QObject* parent)
-    : QObject(parent), state_(state), ui_(ui), services_(services), browser_(browser) {}
+    : QObject(parent), state_(state), ui_(ui), services_(services), browser_(browser) {
+    ui_.chCsv->setChecked(platform::appSettings().value(kCsvKey, false).toBool());
+    ui_.lblSampleText->setText(ui_.chCsv->isChecked() ? kCsvSample : kPlainSample);
+}
+
+void DataTransfer::chCsv_Click() {
+    const bool csv = ui_.chCsv->isChecked();
+    platform::appSettings().setValue(kCsvKey, csv);
+    ui_.lblSampleText->setText(csv ? kCsvSample : kPlainSample);
+}
 
 void DataTransfer::showLineCount(qint64 lines) {
     // A bar whose maximum is 0 would only show that it is busy.
@@ -157,6 +180,17 @@ void DataTransfer::cdDTLocate_Click() {
         return;
     }
     showLineCount(count.lines);
+    const bool quoted = looksQuoted(*chosen);
+    if (quoted) {
+        ui_.chCsv->setChecked(true);
+    }
+    services_.ShowStatus(
+        quoted ? QStringLiteral("Read as CSV (quoted fields): the file's first lines hold a "
+                                "field in double quotes.")
+        : ui_.chCsv->isChecked()
+            ? QStringLiteral("Read as CSV (quoted fields), as chosen last.")
+            : QStringLiteral("Read as plain fields, split at every comma: no field of the "
+                             "file's first lines is in double quotes."));
 }
 
 void DataTransfer::cdDtProcess_Click() {
@@ -191,13 +225,26 @@ void DataTransfer::cdDtProcess_Click() {
     ImportPlan plan;
     plan.buildSql = ui_.chBuildSql->isChecked();
     plan.runInsert = ui_.chRunInsert->isChecked();
+    plan.format = ui_.chCsv->isChecked() ? FieldFormat::Csv : FieldFormat::Plain;
+    plan.firstLineNames = ui_.chFirstLineNames->isChecked();
+    plan.refuseOtherFieldCounts = ui_.chRefuseFieldCount->isChecked();
+    plan.columnNames = names;
     const bool needsDatabase =
         plan.runInsert || hasKeyColumn(importColumns(names, browser_.identifierStyle()));
     if (needsDatabase && !services_.openDBConnection()) {
         return;
     }
-    // Names are quoted as the connection just opened wants them.
-    plan.columns = importColumns(names, browser_.identifierStyle(), state_.dialect.backslash);
+    if (plan.runInsert && state_.readOnly) {
+        prompts.message(
+            runner::readOnlyCommandMessage(state_.databaseName, QStringLiteral("Run Insert")), {},
+            platform::MessageIcon::Exclamation);
+        return;
+    }
+    // Names are quoted as the connection just opened wants them, and values as the session
+    // now reads them.
+    state_.followSqlMode();
+    plan.columns = importColumns(names, browser_.identifierStyle(), state_.dialect.backslash,
+                                 plan.format, browser_.dbms());
     plan.table = browser_.tableSql(table);
     // Painting between groups lets queued calls run, and any command may open a new
     // connection, closing this one: the run keeps its connection to itself.
@@ -208,6 +255,10 @@ void DataTransfer::cdDtProcess_Click() {
     {
         const RunningState running(ui_);
         platform::TextPane pane(ui_.txOut);
+        // The statements follow what the pane holds as statements of their own.
+        if (plan.buildSql && !endsWithSeparator(pane.endText(kSeparatorLookBack))) {
+            pane.append(kSeparatorLine);
+        }
         Handover handover;
         bool roomMade = false;
         const auto showProgress = [&] {
@@ -252,7 +303,7 @@ void DataTransfer::cdDtProcess_Click() {
     services_.ShowProgress(QString());
     const QString summary = QStringLiteral(" Lines done, ") +
                             QString::number(outcome.refused.size()) + QStringLiteral(" refused; ") +
-                            encodingStatus(outcome) + QLatin1Char('.');
+                            importSummary(outcome) + QLatin1Char('.');
     const QString lines = QString::number(outcome.lines);
     // A stop the user asked for is told in the status bar, with how far into the file it got.
     services_.ShowStatus(outcome.stopped

@@ -133,6 +133,9 @@ bool DelimitedFileReader::readLine(QString& line) {
         if (complete) {
             line = decode(QByteArrayView(data + position_, end - position_));
             const bool crLf = data[end] == kCr && end + 1 < size && data[end + 1] == kLf;
+            lineEnd_ = crLf               ? QStringView(u"\r\n")
+                       : data[end] == kCr ? QStringView(u"\r")
+                                          : QStringView(u"\n");
             position_ = end + (crLf ? 2 : 1);
             return true;
         }
@@ -141,6 +144,7 @@ bool DelimitedFileReader::readLine(QString& line) {
                 return false;
             }
             line = decode(QByteArrayView(data + position_, size - position_));
+            lineEnd_ = {};
             position_ = size;
             return true;
         }

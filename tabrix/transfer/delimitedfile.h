@@ -39,6 +39,8 @@ public:
     QString error() const { return error_; }
     // Whether the line read last was not UTF-8, and so read as Windows-1252.
     bool lastLineWasWindows1252() const { return lastWindows1252_; }
+    // What ended the line read last: CR LF, LF or CR; nothing at the end of the file.
+    QStringView lastLineEnd() const { return lineEnd_; }
 
 private:
     bool fill();
@@ -47,6 +49,7 @@ private:
     QFile file_;
     qsizetype chunkBytes_;
     bool lastWindows1252_ = false;
+    QStringView lineEnd_;
     QByteArray buffer_;
     qsizetype position_ = 0;
     bool atEnd_ = false;

@@ -1,26 +1,26 @@
 #include "transfer/importer.h"
 
-#include <QSet>
-
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "transfer/delimitedfile.h"
+#include "transfer/writemode.h"
 
 namespace tabrix::transfer {
 
 namespace {
 
-// Long enough that commits cost little; a failed commit refuses the lines since the last.
+// Long enough that commits cost little; a failed commit has the lines since the last written
+// again.
 constexpr qint64 kCommitEveryMsecs = 500;
 
 const QString kNulRefusal = QStringLiteral("The line holds a NUL character.");
 const QString kEmptyRefusal = QStringLiteral("The line is empty: there is nothing to write.");
-
-// How many line numbers the status names.
-constexpr qsizetype kNamedLines = 10;
+const QString kIgnored = QStringLiteral("not stored: the database ignored it");
+const QString kNotKept = QStringLiteral("The database did not keep the line: ");
 
 QString numberList(const QList<qint64>& numbers, bool more) {
     QStringList texts;
@@ -35,22 +35,79 @@ QString numberList(const QList<qint64>& numbers, bool more) {
                            : texts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
+// "line 4", "lines 4 and 9", or "12 lines (4, 9, ... and more)".
+QString namedLines(const NotedLines& lines) {
+    if (lines.count == 1) {
+        return QStringLiteral("line ") + QString::number(lines.first.value(0));
+    }
+    const bool more = lines.count > lines.first.size();
+    return more ? QString::number(lines.count) + QStringLiteral(" lines (") +
+                      numberList(lines.first, true) + QLatin1Char(')')
+                : QStringLiteral("lines ") + numberList(lines.first, false);
+}
+
+QString counted(qint64 count, const QString& one, const QString& many) {
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
+}
+
+QString fieldCountRefusal(qsizetype fields, qsizetype columns) {
+    return counted(fields, QStringLiteral("field"), QStringLiteral("fields")) +
+           QStringLiteral(", ") +
+           counted(columns, QStringLiteral("column"), QStringLiteral("columns"));
+}
+
 }  // namespace
 
 QString encodingStatus(const ImportOutcome& outcome) {
-    const qint64 count = outcome.windows1252Lines;
-    if (count == 0) {
+    const NotedLines& lines = outcome.windows1252;
+    if (lines.count == 0) {
         return QStringLiteral("the file was read as UTF-8");
     }
-    if (count == 1) {
-        return QStringLiteral("line ") + QString::number(outcome.firstWindows1252Lines.value(0)) +
-               QStringLiteral(" was not UTF-8 and was read as Windows-1252");
+    return namedLines(lines) +
+           (lines.count == 1 ? QStringLiteral(" was not UTF-8 and was read as Windows-1252")
+                             : QStringLiteral(" were not UTF-8 and were read as Windows-1252"));
+}
+
+QString importSummary(const ImportOutcome& outcome) {
+    // Lines written otherwise than they stand come first: the status bar may cut the rest.
+    QStringList parts;
+    const QString columns =
+        outcome.names
+            ? QStringLiteral("the first line's ") +
+                  counted(outcome.fieldsExpected, QStringLiteral("name"), QStringLiteral("names"))
+            : QStringLiteral("the ") + counted(outcome.fieldsExpected, QStringLiteral("column"),
+                                               QStringLiteral("columns"));
+    const auto refusedOr = [&outcome](const NotedLines& lines, const QString& written) {
+        if (!outcome.refusedOtherFieldCounts) {
+            return written;
+        }
+        return lines.count == 1 ? QStringLiteral(" and was refused")
+                                : QStringLiteral(" and were refused");
+    };
+    if (outcome.moreFields.count > 0) {
+        parts << namedLines(outcome.moreFields) + QStringLiteral(" had more fields than ") +
+                     columns +
+                     refusedOr(outcome.moreFields,
+                               QStringLiteral(": the extra fields were left out"));
     }
-    const bool more = count > outcome.firstWindows1252Lines.size();
-    return (more ? QString::number(count) + QStringLiteral(" lines (") : QStringLiteral("lines ")) +
-           numberList(outcome.firstWindows1252Lines, more) +
-           (more ? QStringLiteral(")") : QString()) +
-           QStringLiteral(" were not UTF-8 and were read as Windows-1252");
+    if (outcome.fewerFields.count > 0) {
+        parts << namedLines(outcome.fewerFields) + QStringLiteral(" had fewer fields than ") +
+                     columns +
+                     refusedOr(outcome.fewerFields,
+                               QStringLiteral(": the columns without a field were left out"));
+    }
+    QString format = outcome.format == FieldFormat::Csv
+                         ? QStringLiteral("read as CSV (quoted fields)")
+                         : QStringLiteral("read as plain fields");
+    if (outcome.names) {
+        format +=
+            QStringLiteral(", the first line as names: ") +
+            counted(outcome.names->byName, QStringLiteral("column"), QStringLiteral("columns")) +
+            QStringLiteral(" matched by name, ") + QString::number(outcome.names->byPlace) +
+            QStringLiteral(" by place");
+    }
+    parts << format << encodingStatus(outcome);
+    return parts.join(QStringLiteral("; "));
 }
 
 Importer::Importer(ImportPlan plan, const db::Connection* connection, ImportSink& sink)
@@ -58,8 +115,7 @@ Importer::Importer(ImportPlan plan, const db::Connection* connection, ImportSink
       connection_(connection),
       sink_(sink),
       keys_(plan_.columns),
-      keyErrors_(plan_.columns.size()),
-      heads_(plan_.columns.size() + 1) {}
+      keyErrors_(plan_.columns.size()) {}
 
 Importer::~Importer() = default;
 
@@ -92,27 +148,66 @@ void Importer::startKeys() {
     }
 }
 
+void Importer::startWriting() {
+    if (!plan_.runInsert || connection_ == nullptr) {
+        return;
+    }
+    sinceCommit_.start();
+    countsTell_ = rowCountsTellWhatIsKept(*connection_, plan_.table);
+    // Elsewhere each line is a statement of its own, which commits on its own.
+    if (!refusedStatementsLeaveNothing(*connection_, plan_.table)) {
+        return;
+    }
+    transaction_ = std::make_unique<db::Transaction>(*connection_);
+    if (!transaction_->isActive()) {
+        transaction_.reset();
+        return;
+    }
+    multiRow_ = true;
+    if (db::Transaction::refusalSparesTransaction(*connection_)) {
+        writing_ = Writing::LongTransaction;
+        // SQLite before 3.38 has no "->>".
+        jsonRows_ = connection_->execute(QStringLiteral("select '[1]'->>0")).ok();
+    } else {
+        writing_ = Writing::OwnTransactions;
+    }
+}
+
+void Importer::readNames(RecordReader& records) {
+    Record names;
+    if (!records.next(names)) {
+        return;
+    }
+    outcome_.lines = records.linesRead();
+    const QStringList texts = fieldTexts(names.fields);
+    // An empty first line names nothing: the fields keep their places.
+    if (texts.isEmpty()) {
+        return;
+    }
+    outcome_.names = placeByNames(plan_.columns, plan_.columnNames, texts);
+    outcome_.fieldsExpected = texts.size();
+}
+
 ImportOutcome Importer::run(DelimitedFileReader& reader) {
     outcome_ = {};
-    startKeys();
-    if (plan_.runInsert && connection_ != nullptr) {
-        transaction_ = std::make_unique<db::Transaction>(*connection_);
-        // Without a transaction every statement commits on its own, which is as safe.
-        if (!transaction_->isActive()) {
-            transaction_.reset();
-        }
-        longTransaction_ = transaction_ && db::Transaction::refusalSparesTransaction(*connection_);
-        // SQLite before 3.38 has no "->>".
-        jsonRows_ =
-            longTransaction_ && connection_->execute(QStringLiteral("select '[1]'->>0")).ok();
-        sinceCommit_.start();
+    outcome_.format = plan_.format;
+    outcome_.refusedOtherFieldCounts = plan_.refuseOtherFieldCounts;
+    outcome_.fieldsExpected = plan_.columns.size();
+    RecordReader records(reader, plan_.format);
+    if (plan_.firstLineNames) {
+        readNames(records);
     }
+    fieldsTaken_ = shapeKey(plan_.columns, std::numeric_limits<qsizetype>::max());
+    shapes_ = QList<std::optional<LineShape>>(fieldsTaken_ + 1);
+    heads_ = QStringList(fieldsTaken_ + 1);
+    startKeys();
+    startWriting();
     QList<Line> group;
     for (;;) {
         // The group in hand may be kept until the next commit: the next is a list of its own.
         group = QList<Line>();
         group.reserve(kGroupLines);
-        const bool more = readGroup(reader, group);
+        const bool more = readGroup(records, group);
         paneText_.clear();
         if (plan_.runInsert) {
             write(group);
@@ -133,36 +228,32 @@ ImportOutcome Importer::run(DelimitedFileReader& reader) {
         }
     }
     transaction_.reset();
+    outcome_.windows1252 = records.windows1252Lines();
     std::stable_sort(
         outcome_.refused.begin(), outcome_.refused.end(),
         [](const RefusedLine& a, const RefusedLine& b) { return a.lineNumber < b.lineNumber; });
     return std::move(outcome_);
 }
 
-// The next lines, refusing those that can have no statement; false when the file has ended.
-bool Importer::readGroup(DelimitedFileReader& reader, QList<Line>& group) {
-    QString text;
+// The next records, refusing those that can have no statement; false when the file has ended.
+bool Importer::readGroup(RecordReader& records, QList<Line>& group) {
+    Record record;
     while (group.size() < kGroupLines) {
-        if (!reader.readLine(text)) {
-            if (!reader.error().isEmpty()) {
-                refuse(Line{++outcome_.lines, {}, {}, -1},
-                       QStringLiteral("The rest of the file could not be read: ") + reader.error(),
+        if (!records.next(record)) {
+            outcome_.lines = records.linesRead();
+            if (!records.error().isEmpty()) {
+                refuse(Line{++outcome_.lines, {}, {}, {}, 0},
+                       QStringLiteral("The rest of the file could not be read: ") + records.error(),
                        false);
             }
             return false;
         }
-        if (reader.lastLineWasWindows1252()) {
-            if (outcome_.firstWindows1252Lines.size() < kNamedLines) {
-                outcome_.firstWindows1252Lines << outcome_.lines + 1;
-            }
-            ++outcome_.windows1252Lines;
-        }
-        Line line;
-        line.number = ++outcome_.lines;
-        line.text = text;
-        line.fields = splitFields(line.text);
-        line.last = lastUsedIndex(plan_.columns, line.fields.size());
-        const QString refusal = refusalBeforeWriting(text, line.last);
+        outcome_.lines = records.linesRead();
+        // The fields point into the record's texts, which keep their place when moved.
+        Line line{record.firstLine, std::move(record.text), std::move(record.unquoted),
+                  std::move(record.fields), 0};
+        line.shape = qMin(line.fields.size(), fieldsTaken_);
+        const QString refusal = refusalBeforeWriting(line, record.malformed);
         if (refusal.isEmpty()) {
             group << std::move(line);
         } else {
@@ -172,14 +263,25 @@ bool Importer::readGroup(DelimitedFileReader& reader, QList<Line>& group) {
     return true;
 }
 
-QString Importer::refusalBeforeWriting(const QString& text, qsizetype last) const {
-    if (text.isEmpty()) {
+QString Importer::refusalBeforeWriting(const Line& line, const QString& malformed) {
+    if (line.fields.isEmpty()) {
         return kEmptyRefusal;
     }
-    if (text.contains(QChar(u'\0'))) {
+    if (line.text.contains(QChar(u'\0'))) {
         return kNulRefusal;
     }
-    for (qsizetype j = 0; j <= last; ++j) {
+    if (!malformed.isEmpty()) {
+        return malformed;
+    }
+    const qsizetype fields = line.fields.size();
+    if (fields != outcome_.fieldsExpected) {
+        (fields > outcome_.fieldsExpected ? outcome_.moreFields : outcome_.fewerFields)
+            .note(line.number);
+        if (plan_.refuseOtherFieldCounts) {
+            return fieldCountRefusal(fields, outcome_.fieldsExpected);
+        }
+    }
+    for (const qsizetype j : shape(line.shape).columns) {
         if (!keyErrors_.at(j).isEmpty()) {
             return keyErrors_.at(j);
         }
@@ -187,25 +289,33 @@ QString Importer::refusalBeforeWriting(const QString& text, qsizetype last) cons
     return {};
 }
 
-const QString& Importer::head(qsizetype last) {
-    QString& made = heads_[last + 1];
+const LineShape& Importer::shape(qsizetype key) {
+    std::optional<LineShape>& made = shapes_[key];
+    if (!made) {
+        made = lineShape(plan_.columns, key);
+    }
+    return *made;
+}
+
+const QString& Importer::head(qsizetype key) {
+    QString& made = heads_[key];
     if (made.isEmpty()) {
-        made = insertHead(plan_.table, plan_.columns, last);
+        made = insertHead(plan_.table, plan_.columns, shape(key));
     }
     return made;
 }
 
 void Importer::appendPaneEntry(const Line& line, const KeyCounter& keys) {
     if (plan_.buildSql) {
-        transfer::appendPaneEntry(paneText_, head(line.last), plan_.columns, line.fields,
-                                  keys.keys(), line.last);
+        transfer::appendPaneEntry(paneText_, head(line.shape), plan_.columns, shape(line.shape),
+                                  line.fields, keys.keys());
     }
 }
 
 void Importer::buildOnly(const QList<Line>& group) {
     for (const Line& line : group) {
         appendPaneEntry(line, keys_);
-        keys_.spend(line.last);
+        keys_.spend(shape(line.shape));
     }
 }
 
@@ -213,7 +323,7 @@ void Importer::write(const QList<Line>& group) {
     // Lines in a row that use the same columns share a head, and go as one statement.
     qsizetype from = 0;
     for (qsizetype i = 1; i <= group.size(); ++i) {
-        if (i == group.size() || group.at(i).last != group.at(from).last) {
+        if (i == group.size() || group.at(i).shape != group.at(from).shape) {
             writeTogether(group, from, i);
             from = i;
         }
@@ -228,71 +338,86 @@ void Importer::writeTogether(const QList<Line>& group, qsizetype from, qsizetype
         return;
     }
     const QList<Line> lines = group.mid(from, to - from);
-    QString error;
-    if (execute(statementOf(lines, keys_, jsonRows_), written(lines, jsonRows_), &error)) {
+    const Executed done = execute(statementOf(lines, keys_, jsonRows_), lines.size(),
+                                  written(lines, keys_, jsonRows_));
+    if (done.kept) {
         for (const Line& line : lines) {
             appendPaneEntry(line, keys_);
-            keys_.spend(line.last);
+            keys_.spend(shape(line.shape));
         }
         return;
     }
-    // Nothing of the statement was written: each line goes again on its own, its keys counted
+    // Nothing of the statement was kept: each line goes again on its own, its keys counted
     // from the last line that was written.
-    bool allWritten = true;
+    bool allKept = true;
     for (qsizetype i = from; i < to; ++i) {
-        allWritten = writeAlone(group.at(i)) && allWritten;
+        allKept = writeAlone(group.at(i)) && allKept;
     }
-    // Every line alone was fine where all of them together were not: the DBMS does not take
-    // several rows in one statement.
-    if (allWritten) {
+    // Every line alone was fine where all of them together were refused: the DBMS does not
+    // take several rows in one statement.
+    if (allKept && done.refusedStatement) {
         multiRow_ = false;
     }
 }
 
 bool Importer::writeAlone(const Line& line) {
     appendPaneEntry(line, keys_);
-    QString error;
-    if (!execute(statementOf({line}, keys_, false), written({line}, false), &error)) {
-        refuse(line, error);
+    const Executed done =
+        execute(statementOf({line}, keys_, false), 1, written({line}, keys_, false));
+    if (!done.kept) {
+        refuseUnkept(line, done);
         return false;
     }
-    keys_.spend(line.last);
+    keys_.spend(shape(line.shape));
     return true;
 }
 
 bool Importer::run(const QString& sql, QString* error) {
-    const db::Result result = connection_->execute(sql);
+    const db::Result result = connection_->executeWithoutRows(sql);
     if (!result.ok() && error != nullptr) {
         *error = result.error.message;
     }
     return result.ok();
 }
 
-Importer::Written Importer::written(const QList<Line>& lines, bool json) const {
-    Written made{{}, keys_, json};
+Importer::Written Importer::written(const QList<Line>& lines, const KeyCounter& keys,
+                                    bool json) const {
+    Written made{{}, keys, json};
     made.lines.reserve(lines.size());
     for (const Line& line : lines) {
-        made.lines << KeptLine{line.number, line.text, line.last};
+        made.lines << KeptLine{line.number, line.text, line.shape};
     }
     return made;
 }
 
-Importer::Line Importer::lineOf(const KeptLine& kept) {
-    Line line{kept.number, kept.text, {}, kept.last};
-    line.fields = splitFields(line.text);
-    return line;
+Importer::Line Importer::lineOf(const KeptLine& kept) const {
+    Record record;
+    record.text = kept.text;
+    readFields(record, plan_.format);
+    return Line{kept.number, std::move(record.text), std::move(record.unquoted),
+                std::move(record.fields), kept.shape};
+}
+
+QList<Importer::Line> Importer::linesOf(const Written& written) const {
+    QList<Line> lines;
+    lines.reserve(written.lines.size());
+    for (const KeptLine& kept : written.lines) {
+        lines << lineOf(kept);
+    }
+    return lines;
 }
 
 // The lines, which use the same columns, as one INSERT: their rows as a JSON array for
 // SQLite, else as the rows of the statement's text.
 Importer::Statement Importer::statementOf(const QList<Line>& lines, KeyCounter keys, bool json) {
-    const qsizetype last = lines.first().last;
+    const qsizetype key = lines.first().shape;
+    const LineShape& lineShape = shape(key);
     Statement statement;
     if (json) {
-        statement.sql = jsonInsertStatement(plan_.table, plan_.columns, last);
+        statement.sql = jsonInsertStatement(plan_.table, plan_.columns, lineShape);
         statement.json += QLatin1Char('[');
     } else {
-        statement.sql = head(last);
+        statement.sql = head(key);
     }
     QString& rows = json ? statement.json : statement.sql;
     for (const Line& line : lines) {
@@ -300,11 +425,11 @@ Importer::Statement Importer::statementOf(const QList<Line>& lines, KeyCounter k
             rows += QLatin1Char(',');
         }
         if (json) {
-            appendJsonRow(rows, plan_.columns, line.fields, keys.keys(), last);
+            appendJsonRow(rows, plan_.columns, lineShape, line.fields, keys.keys());
         } else {
-            appendInsertRow(rows, plan_.columns, line.fields, keys.keys(), last);
+            appendInsertRow(rows, plan_.columns, lineShape, line.fields, keys.keys());
         }
-        keys.spend(last);
+        keys.spend(lineShape);
     }
     if (json) {
         statement.json += QLatin1Char(']');
@@ -312,83 +437,108 @@ Importer::Statement Importer::statementOf(const QList<Line>& lines, KeyCounter k
     return statement;
 }
 
-bool Importer::run(const Statement& statement, QString* error) {
-    if (statement.json.isEmpty()) {
-        return run(statement.sql, error);
+// Runs a statement of so many rows: it counts as kept when the database kept every row. A
+// line alone is kept unless the database kept none of it; the count of a statement of several
+// rows has to be told, and a driver that does not tell it has every line sent on its own.
+Importer::Executed Importer::runCounted(const Statement& statement, qsizetype rows) {
+    const db::Result result =
+        statement.json.isEmpty()
+            ? connection_->executeWithoutRows(statement.sql)
+            : connection_->executeWithParameters(statement.sql, {statement.json});
+    if (!result.ok()) {
+        return {false, result.error.message, true};
     }
-    const db::Result result = connection_->executeWithParameters(statement.sql, {statement.json});
-    if (!result.ok() && error != nullptr) {
-        *error = result.error.message;
+    if (!countsTell_) {
+        return {true, {}, false};
     }
-    return result.ok();
+    if (rows == 1) {
+        return {result.rowsAffected != 0, {}, false};
+    }
+    if (result.rowsAffected < 0) {
+        multiRow_ = false;
+    }
+    return {result.rowsAffected == rows, {}, false};
 }
 
-bool Importer::execute(const Statement& statement, Written written, QString* error) {
-    if (longTransaction_) {
-        bool lost = false;
-        const bool ok = executeBehindSavepoint(statement, error, &lost);
-        if (ok) {
-            uncommitted_ << std::move(written);
-        } else if (lost) {
-            writeAgainWhatWasLost();
+Importer::Executed Importer::execute(const Statement& statement, qsizetype rows, Written written) {
+    switch (writing_) {
+        case Writing::LongTransaction: {
+            bool lost = false;
+            const Executed done = executeBehindSavepoint(statement, rows, &lost);
+            if (done.kept) {
+                uncommitted_ << std::move(written);
+            } else if (lost) {
+                writeAgainWhatWasLost();
+            }
+            return done;
         }
-        return ok;
+        case Writing::OwnTransactions: {
+            Executed done = runCounted(statement, rows);
+            if (done.kept && !transaction_->commit()) {
+                done = {false, kNotKept + transaction_->error().message, false};
+            }
+            if (!done.kept) {
+                transaction_->rollback();
+            }
+            return done;
+        }
+        case Writing::LineByLine:
+            break;
     }
-    bool ok = run(statement, error);
-    if (transaction_) {
-        if (ok && !transaction_->commit()) {
-            ok = false;
-            *error = transaction_->error().message;
-        }
-        if (!ok) {
-            transaction_->rollback();
-        }
-    }
-    return ok;
+    return runCounted(statement, rows);
 }
 
-// A refused statement is undone whole, also the rows it wrote before the one refused (ON
-// CONFLICT FAIL). Where the savepoint is gone the refusal rolled the whole transaction back;
-// a new one is begun, as the driver still counts itself in the old one.
-bool Importer::executeBehindSavepoint(const Statement& statement, QString* error,
-                                      bool* transactionLost) {
+// A statement is undone whole when it is refused, also the rows it wrote before the one
+// refused (ON CONFLICT FAIL), or when it kept fewer rows than it holds. Where the savepoint
+// is gone the refusal rolled the whole transaction back; a new one is begun, as the driver
+// still counts itself in the old one.
+Importer::Executed Importer::executeBehindSavepoint(const Statement& statement, qsizetype rows,
+                                                    bool* transactionLost) {
     static const QString kSavepoint = QStringLiteral("SAVEPOINT tabrix_statement");
     static const QString kRelease = QStringLiteral("RELEASE tabrix_statement");
-    if (!run(kSavepoint, error)) {
-        return false;
+    Executed done;
+    if (!run(kSavepoint, &done.error)) {
+        done.refusedStatement = true;
+        return done;
     }
-    if (run(statement, error)) {
+    done = runCounted(statement, rows);
+    if (done.kept) {
         run(kRelease);
-        return true;
+        return done;
     }
     if (run(QStringLiteral("ROLLBACK TO tabrix_statement")) && run(kRelease)) {
-        return false;
+        return done;
     }
     *transactionLost = true;
     run(QStringLiteral("BEGIN"));
-    return false;
+    return done;
 }
 
 // Writes again the statements the rolled-back transaction held, and commits them at once, so
-// that the next such refusal has little to write again. A statement that fails now has its
-// lines refused.
+// that the next such refusal has little to write again. A statement refused now has its lines
+// written again one by one.
 void Importer::writeAgainWhatWasLost() {
     QList<Written> lost = std::exchange(uncommitted_, {});
     while (!lost.isEmpty()) {
         const Written written = lost.takeFirst();
-        QList<Line> lines;
-        for (const KeptLine& kept : written.lines) {
-            lines << lineOf(kept);
-        }
-        QString error;
+        const QList<Line> lines = linesOf(written);
         bool lostAgain = false;
-        if (executeBehindSavepoint(statementOf(lines, written.keys, written.json), &error,
-                                   &lostAgain)) {
+        const Executed done = executeBehindSavepoint(statementOf(lines, written.keys, written.json),
+                                                     lines.size(), &lostAgain);
+        if (done.kept) {
             uncommitted_ << written;
             continue;
         }
-        for (const Line& line : std::as_const(lines)) {
-            refuse(line, error);
+        if (lines.size() == 1) {
+            refuseUnkept(lines.first(), done);
+        } else {
+            QList<Written> alone;
+            KeyCounter keys = written.keys;
+            for (const Line& line : lines) {
+                alone << this->written({line}, keys, false);
+                keys.spend(shape(line.shape));
+            }
+            lost = alone + lost;
         }
         if (lostAgain) {
             lost = std::exchange(uncommitted_, {}) + lost;
@@ -397,28 +547,61 @@ void Importer::writeAgainWhatWasLost() {
     commitIfDue(true);
 }
 
+// After a commit that failed: each statement again, committed on its own, and the lines of one
+// whose commit fails again each on its own.
+void Importer::writeAgainCommittingEach(const QList<Written>& lost) {
+    for (const Written& written : lost) {
+        const QList<Line> lines = linesOf(written);
+        QString error;
+        if (lines.size() > 1 && writeAndCommit(lines, written.keys, written.json, &error)) {
+            continue;
+        }
+        KeyCounter keys = written.keys;
+        for (const Line& line : lines) {
+            if (!writeAndCommit({line}, keys, false, &error)) {
+                refuse(line, error);
+            }
+            keys.spend(shape(line.shape));
+        }
+    }
+}
+
+bool Importer::writeAndCommit(const QList<Line>& lines, const KeyCounter& keys, bool json,
+                              QString* error) {
+    bool lost = false;
+    const Executed done =
+        executeBehindSavepoint(statementOf(lines, keys, json), lines.size(), &lost);
+    if (done.kept && transaction_->commit()) {
+        return true;
+    }
+    *error = done.kept              ? kNotKept + transaction_->error().message
+             : done.error.isEmpty() ? kIgnored
+                                    : done.error;
+    transaction_->rollback();
+    return false;
+}
+
 void Importer::refuse(const Line& line, const QString& error, bool stated) {
     // The record shows the fields as the line's statement has them.
     QStringList fields = fieldTexts(line.fields);
     if (stated) {
-        quoteValueFields(plan_.columns, fields, line.last);
+        quoteValueFields(plan_.columns, shape(line.shape), fields);
     }
-    outcome_.refused << RefusedLine{line.number, refusedRecord(fields, line.last, error), error};
+    outcome_.refused << RefusedLine{line.number, refusedRecord(fields), error};
+}
+
+void Importer::refuseUnkept(const Line& line, const Executed& executed) {
+    refuse(line, executed.error.isEmpty() ? kIgnored : executed.error);
 }
 
 void Importer::commitIfDue(bool now) {
-    if (!longTransaction_ || (!now && sinceCommit_.elapsed() < kCommitEveryMsecs)) {
+    if (writing_ != Writing::LongTransaction ||
+        (!now && sinceCommit_.elapsed() < kCommitEveryMsecs)) {
         return;
     }
     if (!transaction_->commit()) {
-        const QString error =
-            QStringLiteral("The database did not keep the line: ") + transaction_->error().message;
         transaction_->rollback();
-        for (const Written& written : std::as_const(uncommitted_)) {
-            for (const KeptLine& kept : written.lines) {
-                refuse(lineOf(kept), error);
-            }
-        }
+        writeAgainCommittingEach(std::exchange(uncommitted_, {}));
     }
     uncommitted_.clear();
     sinceCommit_.restart();

@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
+#include "transfer/importrecords.h"
 #include "transfer/importstatement.h"
 
 namespace tabrix::db {
@@ -21,6 +23,12 @@ class DelimitedFileReader;
 struct ImportPlan {
     QString table;  // as statements write it
     ImportColumns columns;
+    QStringList columnNames;  // as the chosen-column list has them
+    FieldFormat format = FieldFormat::Plain;
+    // The first line names the fields: it is not written, and places them by name.
+    bool firstLineNames = false;
+    // A line with more or fewer fields than there are columns is refused, not written short.
+    bool refuseOtherFieldCounts = false;
     bool buildSql = true;
     bool runInsert = true;
 };
@@ -37,15 +45,24 @@ struct ImportOutcome {
     qint64 lines = 0;            // lines read
     QList<RefusedLine> refused;  // in line order
     bool stopped = false;
-    // The lines that were not UTF-8 and were read as Windows-1252: how many, and the numbers
-    // of the first of them.
-    qint64 windows1252Lines = 0;
-    QList<qint64> firstWindows1252Lines;
+    FieldFormat format = FieldFormat::Plain;
+    // How the columns met a first line of names, when one was read.
+    std::optional<NameMatch> names;
+    // The fields a line should have: one per column, or per name of the first line.
+    qsizetype fieldsExpected = 0;
+    bool refusedOtherFieldCounts = false;
+    NotedLines moreFields;
+    NotedLines fewerFields;
+    // The lines that were not UTF-8 and were read as Windows-1252.
+    NotedLines windows1252;
 };
 
 // What the status says of the file's text: "the file was read as UTF-8", or which lines were
 // read as Windows-1252.
 QString encodingStatus(const ImportOutcome& outcome);
+// What the status says of a run after its counts: how the file was read, which lines had
+// other field counts, and its text.
+QString importSummary(const ImportOutcome& outcome);
 
 // Where a run's work goes while it runs.
 class ImportSink {
@@ -58,14 +75,21 @@ public:
 };
 
 // Turns every line of a file into an INSERT of its own and, when told, writes it through the
-// connection. Lines are sent in groups, the rows of lines that share a column list as one
-// statement; a statement the database refuses is sent again line by line, so that a refused
-// line costs only itself. Where a refusal spares the transaction (SQLite), one transaction
-// takes the statements of about half a second, each statement behind a savepoint that undoes
-// all of it when it is refused; a refusal that rolls the whole transaction back (ON CONFLICT
-// ROLLBACK, RAISE(ROLLBACK)) is found by its savepoint being gone, and what the transaction
-// held is written again. Elsewhere each statement is a transaction of its own, so that a
-// refusal, and whatever the driver does about it, loses nothing else.
+// connection. Every line's outcome is what the database did with it: each statement's count
+// of rows tells whether its rows were kept, and a line the database took without keeping it
+// (a trigger or a conflict clause that ignores it) is listed as refused.
+// Where a refused statement leaves nothing of itself behind (see writemode.h), lines are sent
+// in groups, the rows of lines that share a column list as one statement; a statement that is
+// refused, or keeps fewer rows than it holds, is undone and sent again line by line, so that
+// a refused line costs only itself. Elsewhere each line goes on its own.
+// Where a refusal spares the transaction (SQLite), one transaction takes the statements of
+// about half a second, each statement behind a savepoint that undoes all of it when it is
+// refused; a refusal that rolls the whole transaction back (ON CONFLICT ROLLBACK,
+// RAISE(ROLLBACK)) is found by its savepoint being gone, and what the transaction held is
+// written again. Elsewhere each statement is a transaction of its own, so that a refusal,
+// and whatever the driver does about it, loses nothing else. A commit that fails (a deferred
+// constraint) has what it held written again statement by statement, and the lines of a
+// statement whose commit fails again line by line.
 class Importer {
 public:
     // `connection` may be null when nothing is run and no column is a key column.
@@ -83,14 +107,15 @@ private:
     struct Line {
         qint64 number = 0;
         QString text;
-        Fields fields;  // views into the text
-        qsizetype last = -1;
+        QString unquoted;
+        Fields fields;  // views into the texts
+        qsizetype shape = 0;
     };
-    // A line as kept once written: its fields are split again from its text when needed.
+    // A line as kept once written: its fields are read again from its text when needed.
     struct KeptLine {
         qint64 number = 0;
         QString text;
-        qsizetype last = -1;
+        qsizetype shape = 0;
     };
     // What a statement wrote, kept small until the next commit: its lines, the keys its first
     // line took, and whether it went as a JSON array. Its statement is made again from these.
@@ -104,26 +129,43 @@ private:
         QString sql;
         QString json;
     };
+    // What became of a statement: all of its rows kept, or none, and why: the database's
+    // error, or "" when it took the statement without keeping every row.
+    struct Executed {
+        bool kept = false;
+        QString error;
+        bool refusedStatement = false;  // the statement itself was refused, not its commit
+    };
+    enum class Writing { LineByLine, OwnTransactions, LongTransaction };
 
     void startKeys();
-    bool readGroup(DelimitedFileReader& reader, QList<Line>& group);
-    QString refusalBeforeWriting(const QString& text, qsizetype last) const;
-    const QString& head(qsizetype last);
+    void startWriting();
+    void readNames(RecordReader& records);
+    bool readGroup(RecordReader& records, QList<Line>& group);
+    QString refusalBeforeWriting(const Line& line, const QString& malformed);
+    const LineShape& shape(qsizetype key);
+    const QString& head(qsizetype key);
     void buildOnly(const QList<Line>& group);
     void write(const QList<Line>& group);
     void writeTogether(const QList<Line>& group, qsizetype from, qsizetype to);
     bool writeAlone(const Line& line);
-    Written written(const QList<Line>& lines, bool json) const;
+    Written written(const QList<Line>& lines, const KeyCounter& keys, bool json) const;
     Statement statementOf(const QList<Line>& lines, KeyCounter keys, bool json);
-    bool execute(const Statement& statement, Written written, QString* error);
-    bool executeBehindSavepoint(const Statement& statement, QString* error, bool* transactionLost);
+    Executed execute(const Statement& statement, qsizetype rows, Written written);
+    Executed executeBehindSavepoint(const Statement& statement, qsizetype rows,
+                                    bool* transactionLost);
+    Executed runCounted(const Statement& statement, qsizetype rows);
     bool run(const QString& sql, QString* error = nullptr);
-    bool run(const Statement& statement, QString* error);
-    static Line lineOf(const KeptLine& kept);
+    Line lineOf(const KeptLine& kept) const;
+    QList<Line> linesOf(const Written& written) const;
     void writeAgainWhatWasLost();
+    void writeAgainCommittingEach(const QList<Written>& lost);
+    bool writeAndCommit(const QList<Line>& lines, const KeyCounter& keys, bool json,
+                        QString* error);
     void appendPaneEntry(const Line& line, const KeyCounter& keys);
-    // `stated`: the line had a statement, whose values have their quotes doubled.
+    // `stated`: the line had a statement, whose plain values have their quotes doubled.
     void refuse(const Line& line, const QString& error, bool stated = true);
+    void refuseUnkept(const Line& line, const Executed& executed);
     void commitIfDue(bool now);
 
     ImportPlan plan_;
@@ -131,15 +173,22 @@ private:
     ImportSink& sink_;
     KeyCounter keys_;
     QStringList keyErrors_;  // by column index: why the column has no keys
-    QStringList heads_;      // by last index used + 1, made when first needed
+    // The fields a line holds, counted up to the last one a column takes (see shapeKey).
+    qsizetype fieldsTaken_ = 0;
+    // By shape key, made when first needed.
+    QList<std::optional<LineShape>> shapes_;
+    QStringList heads_;
     std::unique_ptr<db::Transaction> transaction_;
-    bool longTransaction_ = false;  // else each statement commits or rolls back on its own
-    bool multiRow_ = true;
+    Writing writing_ = Writing::LineByLine;
+    // Lines go in statements of many rows; cleared when the DBMS does not take them.
+    bool multiRow_ = false;
     // SQLite reads the rows of a group as one JSON array (see jsonInsertStatement).
     bool jsonRows_ = false;
+    // Where a statement's count of rows does not tell, a statement taken is taken whole.
+    bool countsTell_ = true;
     QElapsedTimer sinceCommit_;
     // What was written since the last commit: written again when a refusal rolls the
-    // transaction back, refused when the commit fails.
+    // transaction back or the commit fails.
     QList<Written> uncommitted_;
     QString paneText_;  // of the group in hand
     ImportOutcome outcome_;

@@ -14,15 +14,6 @@ const QString kSkipName = QStringLiteral("**");
 const QString kKeyEnding = QStringLiteral("_pkid");
 const QString kCrLf = QStringLiteral("\r\n");
 
-// After entry j of a list that ends at `last`: a comma, unless j is the last or the only
-// entry after it is a skipped one. Two skipped entries at the end leave a comma standing.
-bool commaAfter(const ImportColumns& columns, qsizetype j, qsizetype last) {
-    if (j >= last) {
-        return false;
-    }
-    return !(j + 1 == last && columns.at(last).role == ImportColumn::Role::Skipped);
-}
-
 // A field without the blanks at its ends.
 QStringView trimmedField(QStringView value) {
     while (!value.isEmpty() && value.front() == QLatin1Char(' ')) {
@@ -34,36 +25,61 @@ QStringView trimmedField(QStringView value) {
     return value;
 }
 
-// The literal of a field: blanks at both ends dropped, single quotes doubled, "~" a line
-// break, all between single quotes; a backslash doubled where it would start an escape.
-void appendValueLiteral(QString& text, QStringView field, db::Backslash backslash) {
-    const bool doubleBackslashes = backslash == db::Backslash::Escape;
-    const QStringView value = trimmedField(field);
+bool isLineBreakOrNul(QChar ch) {
+    return ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch == QChar(0);
+}
+
+// The literal of a field: single quotes doubled, all between single quotes; a backslash
+// doubled where it would start an escape. A plain field loses the blanks at its ends and
+// has "~" for a line break; a CSV field is taken as it stands, NULL where it is null, its line
+// breaks written so that the statement keeps them on its way through the output pane.
+void appendValueLiteral(QString& text, QStringView field, const ImportColumn& column) {
+    const bool plain = column.format == FieldFormat::Plain;
+    if (!plain && field.isNull()) {
+        text += QStringLiteral("NULL");
+        return;
+    }
+    if (!plain && std::any_of(field.begin(), field.end(), isLineBreakOrNul)) {
+        text += templates::TextLiteral(field, column.dbms, column.backslash);
+        return;
+    }
+    const bool doubleBackslashes = column.backslash == db::Backslash::Escape;
+    const QStringView value = plain ? trimmedField(field) : field;
     text += QLatin1Char('\'');
     qsizetype start = 0;
     for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        const bool escaped = c == QLatin1Char('\\') && doubleBackslashes;
-        if (c == QLatin1Char('\'') || c == QLatin1Char('~') || escaped) {
-            text += value.sliced(start, i - start);
-            text += c == QLatin1Char('~') ? QStringView(kCrLf)
-                    : escaped             ? QStringView(u"\\\\")
-                                          : QStringView(u"''");
-            start = i + 1;
+        const char16_t c = value[i].unicode();
+        // Most characters are none of these: they are passed over at once.
+        if (c != u'\'' && c != u'~' && c != u'\\') {
+            continue;
         }
+        if ((c == u'~' && !plain) || (c == u'\\' && !doubleBackslashes)) {
+            continue;
+        }
+        text += value.sliced(start, i - start);
+        text += c == u'~'    ? QStringView(kCrLf)
+                : c == u'\\' ? QStringView(u"\\\\")
+                             : QStringView(u"''");
+        start = i + 1;
     }
     text += value.sliced(start);
     text += QLatin1Char('\'');
 }
 
-// A field as a JSON string: blanks at both ends dropped, "~" a line break.
-void appendJsonText(QString& json, QStringView field) {
-    const QStringView value = trimmedField(field);
+// A field as a JSON string, standing for the text its literal stands for (see
+// appendValueLiteral); a null CSV field as null.
+void appendJsonText(QString& json, QStringView field, FieldFormat format) {
+    const bool plain = format == FieldFormat::Plain;
+    if (!plain && field.isNull()) {
+        json += QStringLiteral("null");
+        return;
+    }
+    const QStringView value = plain ? trimmedField(field) : field;
     json += QLatin1Char('"');
     qsizetype start = 0;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const char16_t c = value[i].unicode();
-        if (c != u'"' && c != u'\\' && c != u'~' && c >= 0x20) {
+        if ((c != u'"' && c != u'\\' && c != u'~' && c >= 0x20) || (c == u'~' && !plain)) {
             continue;
         }
         json += value.sliced(start, i - start);
@@ -81,15 +97,23 @@ void appendJsonText(QString& json, QStringView field) {
     json += QLatin1Char('"');
 }
 
+// The name a column is known by in a first line of names.
+QString nameToMatch(const QString& chosen, const ImportColumn& column) {
+    return column.role == ImportColumn::Role::Key ? chosen.chopped(kKeyEnding.size()) : chosen;
+}
+
 }  // namespace
 
 ImportColumns importColumns(const QStringList& names, const browser::IdentifierStyle& style,
-                            db::Backslash backslash) {
+                            db::Backslash backslash, FieldFormat format, db::Dbms dbms) {
     ImportColumns columns;
     columns.reserve(names.size());
     for (const QString& name : names) {
         ImportColumn column;
         column.backslash = backslash;
+        column.format = format;
+        column.dbms = dbms;
+        column.field = columns.size();
         if (name == kSkipName) {
             column.role = ImportColumn::Role::Skipped;
         } else if (name.endsWith(kKeyEnding, Qt::CaseInsensitive)) {
@@ -107,6 +131,43 @@ bool hasKeyColumn(const ImportColumns& columns) {
     return std::any_of(columns.cbegin(), columns.cend(), [](const ImportColumn& column) {
         return column.role == ImportColumn::Role::Key;
     });
+}
+
+NameMatch placeByNames(ImportColumns& columns, const QStringList& chosenNames,
+                       const QStringList& firstLine) {
+    NameMatch match;
+    QList<bool> named(firstLine.size(), false);
+    QList<qsizetype> unplaced;
+    for (qsizetype j = 0; j < columns.size(); ++j) {
+        ImportColumn& column = columns[j];
+        column.field = -1;
+        if (column.role != ImportColumn::Role::Skipped) {
+            const QString name = nameToMatch(chosenNames.value(j), column);
+            for (qsizetype i = 0; i < firstLine.size() && column.field < 0; ++i) {
+                if (!named.at(i) &&
+                    firstLine.at(i).trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+                    named[i] = true;
+                    column.field = i;
+                    ++match.byName;
+                }
+            }
+        }
+        if (column.field < 0) {
+            unplaced << j;
+        }
+    }
+    qsizetype next = 0;
+    for (const qsizetype j : std::as_const(unplaced)) {
+        while (next < named.size() && named.at(next)) {
+            ++next;
+        }
+        if (next == named.size()) {
+            break;
+        }
+        columns[j].field = next++;
+        match.byPlace += columns.at(j).role == ImportColumn::Role::Skipped ? 0 : 1;
+    }
+    return match;
 }
 
 Fields splitFields(QStringView line) {
@@ -135,96 +196,117 @@ QStringList fieldTexts(const Fields& fields) {
     return texts;
 }
 
-qsizetype lastUsedIndex(const ImportColumns& columns, qsizetype fieldCount) {
-    return qMin(columns.size(), fieldCount) - 1;
+LineShape lineShape(const ImportColumns& columns, qsizetype fieldCount) {
+    LineShape shape;
+    bool inPlace = true;
+    qsizetype lastUsed = -1;
+    for (qsizetype j = 0; j < columns.size(); ++j) {
+        const ImportColumn& column = columns.at(j);
+        inPlace = inPlace && column.field == j;
+        if (column.field < 0 || column.field >= fieldCount) {
+            continue;
+        }
+        lastUsed = j;
+        if (column.role != ImportColumn::Role::Skipped) {
+            shape.columns << j;
+        }
+    }
+    // Columns in their own places are those of the delimited format, which writes a comma
+    // after the last value when two skipped columns or more end the line's columns.
+    shape.trailingComma =
+        inPlace && !shape.columns.isEmpty() && lastUsed - shape.columns.last() >= 2;
+    return shape;
+}
+
+qsizetype shapeKey(const ImportColumns& columns, qsizetype fieldCount) {
+    qsizetype taken = 0;
+    for (const ImportColumn& column : columns) {
+        taken = qMax(taken, column.field + 1);
+    }
+    return qMin(fieldCount, taken);
 }
 
 QString LineInsert::statement() const {
     return head + row + QLatin1Char(';') + kCrLf;
 }
 
-QString insertHead(const QString& table, const ImportColumns& columns, qsizetype last) {
+QString insertHead(const QString& table, const ImportColumns& columns, const LineShape& shape) {
     QString head = QStringLiteral("INSERT into ") + table + QStringLiteral(" (");
-    for (qsizetype j = 0; j <= last; ++j) {
-        if (columns.at(j).role == ImportColumn::Role::Skipped) {
-            continue;
-        }
-        head += columns.at(j).name;
-        if (commaAfter(columns, j, last)) {
+    for (const qsizetype j : shape.columns) {
+        if (j != shape.columns.first()) {
             head += QLatin1Char(',');
         }
+        head += columns.at(j).name;
+    }
+    if (shape.trailingComma) {
+        head += QLatin1Char(',');
     }
     return head + QStringLiteral(") VALUES ");
 }
 
-void appendInsertRow(QString& text, const ImportColumns& columns, const Fields& fields,
-                     const QList<qint64>& keys, qsizetype last) {
+void appendInsertRow(QString& text, const ImportColumns& columns, const LineShape& shape,
+                     const Fields& fields, const QList<qint64>& keys) {
     text += QLatin1Char('(');
-    for (qsizetype j = 0; j <= last; ++j) {
-        const ImportColumn& column = columns.at(j);
-        if (column.role == ImportColumn::Role::Skipped) {
-            continue;
+    for (const qsizetype j : shape.columns) {
+        if (j != shape.columns.first()) {
+            text += QLatin1Char(',');
         }
+        const ImportColumn& column = columns.at(j);
         if (column.role == ImportColumn::Role::Key) {
             text += QString::number(keys.at(j));
         } else {
-            appendValueLiteral(text, fields.at(j), column.backslash);
+            appendValueLiteral(text, fields.at(column.field), column);
         }
-        if (commaAfter(columns, j, last)) {
-            text += QLatin1Char(',');
-        }
+    }
+    if (shape.trailingComma) {
+        text += QLatin1Char(',');
     }
     text += QLatin1Char(')');
 }
 
-QString jsonInsertStatement(const QString& table, const ImportColumns& columns, qsizetype last) {
-    QString head = insertHead(table, columns, last);
+QString jsonInsertStatement(const QString& table, const ImportColumns& columns,
+                            const LineShape& shape) {
+    QString head = insertHead(table, columns, shape);
     head.chop(QStringLiteral("VALUES ").size());
     QStringList values;
-    for (qsizetype j = 0; j <= last; ++j) {
-        if (columns.at(j).role != ImportColumn::Role::Skipped) {
-            values << QStringLiteral("value->>%1").arg(values.size());
-        }
+    for (qsizetype i = 0; i < shape.columns.size(); ++i) {
+        values << QStringLiteral("value->>%1").arg(i);
     }
     return head + QStringLiteral("SELECT ") + values.join(QStringLiteral(", ")) +
            QStringLiteral(" FROM json_each(?)");
 }
 
-void appendJsonRow(QString& json, const ImportColumns& columns, const Fields& fields,
-                   const QList<qint64>& keys, qsizetype last) {
+void appendJsonRow(QString& json, const ImportColumns& columns, const LineShape& shape,
+                   const Fields& fields, const QList<qint64>& keys) {
     json += QLatin1Char('[');
-    bool first = true;
-    for (qsizetype j = 0; j <= last; ++j) {
-        const ImportColumn& column = columns.at(j);
-        if (column.role == ImportColumn::Role::Skipped) {
-            continue;
-        }
-        if (!first) {
+    for (const qsizetype j : shape.columns) {
+        if (j != shape.columns.first()) {
             json += QLatin1Char(',');
         }
-        first = false;
+        const ImportColumn& column = columns.at(j);
         if (column.role == ImportColumn::Role::Key) {
             json += QString::number(keys.at(j));
         } else {
-            appendJsonText(json, fields.at(j));
+            appendJsonText(json, fields.at(column.field), column.format);
         }
     }
     json += QLatin1Char(']');
 }
 
-void quoteValueFields(const ImportColumns& columns, QStringList& fields, qsizetype last) {
-    for (qsizetype j = 0; j <= last; ++j) {
-        if (columns.at(j).role == ImportColumn::Role::Value) {
-            templates::QuoteSqlText(fields[j]);
+void quoteValueFields(const ImportColumns& columns, const LineShape& shape, QStringList& fields) {
+    for (const qsizetype j : shape.columns) {
+        const ImportColumn& column = columns.at(j);
+        if (column.role == ImportColumn::Role::Value && column.format == FieldFormat::Plain) {
+            templates::QuoteSqlText(fields[column.field]);
         }
     }
 }
 
 void appendPaneEntry(QString& pane, const QString& head, const ImportColumns& columns,
-                     const Fields& fields, const QList<qint64>& keys, qsizetype last) {
+                     const LineShape& shape, const Fields& fields, const QList<qint64>& keys) {
     pane += kCrLf;
     pane += head;
-    appendInsertRow(pane, columns, fields, keys, last);
+    appendInsertRow(pane, columns, shape, fields, keys);
     pane += QLatin1Char(';');
     pane += kCrLf;
     pane += kCrLf;
@@ -233,26 +315,24 @@ void appendPaneEntry(QString& pane, const QString& head, const ImportColumns& co
 
 LineInsert lineInsert(const QString& table, const ImportColumns& columns, QStringList& fields,
                       const QList<qint64>& keys) {
-    const qsizetype last = lastUsedIndex(columns, fields.size());
-    LineInsert insert{insertHead(table, columns, last), {}};
+    const LineShape shape = lineShape(columns, fields.size());
+    LineInsert insert{insertHead(table, columns, shape), {}};
     Fields views;
     for (const QString& field : std::as_const(fields)) {
         views.append(field);
     }
-    appendInsertRow(insert.row, columns, views, keys, last);
-    quoteValueFields(columns, fields, last);
+    appendInsertRow(insert.row, columns, shape, views, keys);
+    quoteValueFields(columns, shape, fields);
     return insert;
 }
 
-QString refusedRecord(const QStringList& fields, qsizetype lastIndex, const QString& error) {
-    if (fields.isEmpty()) {
-        return {};
-    }
-    if (lastIndex < 1) {
-        return fields.first();
-    }
-    const QChar tab(u'\t');
-    return fields.at(0) + tab + fields.at(1) + tab + error;
+bool endsWithSeparator(QStringView text) {
+    const QStringView kept = text.trimmed();
+    return kept.isEmpty() || kept.endsWith(kSkipName);
+}
+
+QString refusedRecord(const QStringList& fields) {
+    return fields.join(QChar(u'\t'));
 }
 
 std::optional<qint64> firstKeyAfter(const QVariant& greatest) {
@@ -281,8 +361,8 @@ void KeyCounter::start(qsizetype column, qint64 firstKey) {
     keys_[column] = firstKey;
 }
 
-void KeyCounter::spend(qsizetype lastIndex) {
-    for (qsizetype j = 0; j <= lastIndex && j < columns_.size(); ++j) {
+void KeyCounter::spend(const LineShape& shape) {
+    for (const qsizetype j : shape.columns) {
         if (columns_.at(j).role == ImportColumn::Role::Key) {
             ++keys_[j];
         }

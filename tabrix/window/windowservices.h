@@ -24,8 +24,13 @@ public:
     virtual ~WindowServices() = default;
 
     virtual bool openDBConnection() = 0;
-    virtual void ChangeFormColor() = 0;
+    // A new random window colour, drawn that many times over (once a statement of a run),
+    // painted once.
+    virtual void ChangeFormColor(int times = 1) = 0;
     virtual void ShowStatus(const QString& sMsg, bool bSkipMessage = false) = 0;
+    // What the last run gave ("1,000,000 rows in 2.1 s"), in a status panel of its own; ""
+    // hides it.
+    virtual void ShowRunSummary(const QString& summary) = 0;
     // The step a command over many tables is at, in the first panel of the status bar,
     // repainted at once; "" when the command is done.
     virtual void ShowProgress(const QString& sMsg) = 0;
@@ -45,6 +50,8 @@ public:
                          const std::function<void()>& tick) = 0;
     // What the status bar says of the last work the user stopped: "Stopped after 3.2 s".
     virtual QString stoppedStatus() const = 0;
+    // How long the last statement or work took, as the status bar tells times: "2.1 s".
+    virtual QString lastWorkTime() const = 0;
 };
 
 // A statement the user stopped is told in the status bar, with no box: true then, and false,

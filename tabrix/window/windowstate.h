@@ -28,7 +28,21 @@ struct WindowState {
     // how names are quoted and how a backslash in a text reads. Kept while no connection is
     // open, so that the builders write for the database they were listed from.
     db::SqlDialect dialect;
+    // A statement may have changed how the open session reads a backslash (SET sql_mode): the
+    // session is asked again. Kept as it was while no connection is open.
+    void followSqlMode() {
+        if (cnMain && bConnected) {
+            if (const auto backslash = cnMain->sessionBackslash()) {
+                dialect.backslash = *backslash;
+            }
+        }
+    }
     FileDialogState Cdlg1;
+    // What the window calls the database it works on, for the user to tell it from any
+    // other: "shop on 127.0.0.1", a file's path; "" while no connection string is known.
+    QString databaseName;
+    // The user's switch, kept for each database: every statement that writes is refused.
+    bool readOnly = false;
 
     // Schema browser
     QString gsSql;  // the last catalogue query

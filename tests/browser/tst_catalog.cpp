@@ -27,10 +27,16 @@ std::shared_ptr<db::RowSet> msysObjects() {
         const char* name;
         int type;
         qint64 flags;
-    } objects[] = {{"Orders", 1, 0},        {"MSysObjects", 1, -2147483648LL},
-                   {"Umsätze", 1, 0},       {"Sales by Year", 5, 0},
-                   {"Order Details", 1, 0}, {"alphabetical list", 5, 8},
-                   {"~sq_hidden", 5, -1},   {"Forms", 3, 0}};
+    } objects[] = {{"Orders", 1, 0},
+                   {"MSysObjects", 1, -2147483648LL},
+                   {"Umsätze", 1, 0},
+                   {"Sales by Year", 5, 0},
+                   {"Order Details", 1, 0},
+                   {"alphabetical list", 5, 8},
+                   {"~sq_hidden", 5, -1},
+                   {"Forms", 3, 0},
+                   // A system table whose flags do not say so.
+                   {"MSysModules", 1, 2}};
     for (const auto& object : objects) {
         rows->startRow();
         rows->setText(0, QString::fromUtf8(object.name));
@@ -152,7 +158,7 @@ private slots:
     // Tables outside the default schema carry their schema, quoted where needed, and are
     // written into statements as they stand.
     void namesTablesOfOtherSchemas() {
-        const browser::IdentifierStyle postgres{NameQuotes::DoubleQuotes, true};
+        const browser::IdentifierStyle postgres{NameQuotes::DoubleQuotes, true, {}};
         const QList<CatalogEntry> entries =
             browser::standardCatalogue(*pgTables(), QStringLiteral("Both"), QStringLiteral("shop"),
                                        QStringLiteral("public"), postgres);
@@ -235,7 +241,53 @@ private slots:
         QFETCH(NameQuotes, quotes);
         QFETCH(bool, foldsToLower);
         QFETCH(QString, written);
-        QCOMPARE(browser::sqlName(name, browser::IdentifierStyle{quotes, foldsToLower}), written);
+        QCOMPARE(browser::sqlName(name, browser::IdentifierStyle{quotes, foldsToLower, {}}),
+                 written);
+    }
+
+    // A word the DBMS reserves is quoted: the SQL standard's, SQLite's own keywords, and those
+    // the driver and the server report, in any case.
+    void quotesTheWordsTheDbmsReserves_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("dbmsName");
+        QTest::addColumn<QStringList>("keywords");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("written");
+        const QStringList postgres = {"current_date", "current_user", "offset", "for",
+                                      "only",         "fetch",        "do",     "left"};
+        QTest::newRow("PostgreSQL's keywords")
+            << 1 << "PostgreSQL" << postgres
+            << QStringList{"id",  "current_date", "current_user", "offset",
+                           "for", "only",         "fetch",        "do"}
+            << "id,\"current_date\",\"current_user\",\"offset\",\"for\",\"only\",\"fetch\",\"do\"";
+        QTest::newRow("the standard's words without the server's")
+            << 1 << "PostgreSQL" << QStringList{}
+            << QStringList{"current_date", "year", "value", "name"}
+            << "\"current_date\",\"year\",\"value\",name";
+        QTest::newRow("SQLite's keywords, which its driver does not report")
+            << 1 << "SQLite" << QStringList{"CREATE", "SELECT"}
+            << QStringList{"commit", "using", "isnull", "Transaction", "returning", "Name"}
+            << "\"commit\",\"using\",\"isnull\",\"Transaction\",\"returning\",Name";
+        QTest::newRow("SQLite's keywords are SQLite's only")
+            << 1 << "PostgreSQL" << QStringList{} << QStringList{"transaction", "isnull"}
+            << "transaction,isnull";
+        QTest::newRow("a driver's keyword, any case")
+            << 2 << "Microsoft SQL Server" << QStringList{"TSEQUAL", "Pivot "}
+            << QStringList{"tsequal", "pivot", "Amount"} << "[tsequal],[pivot],Amount";
+    }
+    void quotesTheWordsTheDbmsReserves() {
+        QFETCH(int, kind);
+        QFETCH(QString, dbmsName);
+        QFETCH(QStringList, keywords);
+        QFETCH(QStringList, names);
+        QFETCH(QString, written);
+        const browser::IdentifierStyle style =
+            browser::identifierStyle(kind, dbmsName, QString(), keywords);
+        QStringList sql;
+        for (const QString& name : names) {
+            sql << browser::sqlName(name, style);
+        }
+        QCOMPARE(sql.join(QLatin1Char(',')), written);
     }
 
     // A database's tables, not those of the others on the server; without a database, those
@@ -254,7 +306,7 @@ private slots:
         QFETCH(QStringList, names);
         const QList<CatalogEntry> entries =
             browser::standardCatalogue(*mariadbTables(), QStringLiteral("Both"), current, QString(),
-                                       browser::IdentifierStyle{NameQuotes::Backticks, false});
+                                       browser::IdentifierStyle{NameQuotes::Backticks, false, {}});
         QCOMPARE(namesOf(entries), names);
     }
 
@@ -290,7 +342,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(NameQuotes, quotes);
         QFETCH(QString, written);
-        QCOMPARE(browser::typedNameSql(typed, browser::IdentifierStyle{quotes, false}), written);
+        QCOMPARE(browser::typedNameSql(typed, browser::IdentifierStyle{quotes, false, {}}),
+                 written);
     }
 
     void joinsTheChosenColumns_data() {

@@ -41,7 +41,10 @@ private slots:
             "CREATE TABLE trap (id integer,"
             " \"1 AS a FROM trap; DROP TABLE victim; SELECT 1\" integer);"
             "INSERT INTO trap VALUES (1, 2);"
-            "CREATE TABLE victim (id integer);"));
+            "CREATE TABLE victim (id integer);"
+            "CREATE TABLE kw (id integer, \"current_date\" date, \"current_user\" text,"
+            " \"offset\" int);"
+            "INSERT INTO kw VALUES (1, '2001-02-03', 'stored user', 4);"));
         if (!fixture_->isAvailable()) {
             QSKIP(qPrintable(fixture_->unavailableReason()));
         }
@@ -51,8 +54,9 @@ private slots:
     void listsTablesOfOtherSchemasWithTheirSchema() {
         auto harness = connected();
         QCOMPARE(harness->state().giDbKind, 1);
-        QCOMPARE(harness->tableNames(), QStringList({"OrderLines", "regions", "trap", "victim",
-                                                     "hr.\"OrderLines\"", "sales.regions"}));
+        QCOMPARE(harness->tableNames(),
+                 QStringList({"kw", "OrderLines", "regions", "trap", "victim", "hr.\"OrderLines\"",
+                              "sales.regions"}));
 
         harness->clickTable(QStringLiteral("sales.regions"));
         QCOMPARE(harness->ui().txSelTable->text(), QStringLiteral("sales.regions"));
@@ -84,6 +88,18 @@ private slots:
         harness->ui().cdBuildAssign->click();
         QVERIFY(harness->prompts.callsOf(Kind::Message).isEmpty());
         QVERIFY(TextPane(harness->ui().txSource).text().contains(QStringLiteral("txLineID")));
+    }
+
+    // Columns named as PostgreSQL's own words show what they hold: the statement Ctrl+F2 builds
+    // quotes them, where current_date and current_user would be today and the login.
+    void ctrlF2ShowsTheColumnsOfReservedNames() {
+        auto harness = connected();
+        harness->clickTable(QStringLiteral("kw"));
+        QTest::keyClick(harness->ui().lsTable, Qt::Key_F2, Qt::ControlModifier);
+        QVERIFY(harness->prompts.callsOf(Kind::Message).isEmpty());
+        QCOMPARE(harness->state().sGridQuery,
+                 QStringLiteral("Select id,\"current_date\",\"current_user\",\"offset\" From kw"));
+        QCOMPARE(harness->gridRow(0), QStringList({"1", "2001-02-03", "stored user", "4"}));
     }
 
     // A column name is never run as SQL: the Data View of the chosen column reads it, and the

@@ -96,6 +96,33 @@ private slots:
         QCOMPARE(pane.selText(), QStringLiteral("Select ID,Name,City From Cust"));
     }
 
+    // Ctrl+Z takes back the Select that F2 wrote, then the user's own typing before it, and
+    // Ctrl+Y brings them back in that order.
+    void undoesTheInsertedSelectFirst() {
+        auto harness = onCust();
+        platform::CodeEditor* txOut = harness->ui().txOut;
+        TextPane pane(txOut);
+        pane.setText(QStringLiteral("-- mine"));
+        pane.setSelStart(2);
+        QTest::keyClicks(txOut, QStringLiteral(" one"));
+        QTest::keyClicks(txOut, QStringLiteral(" two"));
+        QTest::keyClick(txOut, Qt::Key_F2);
+        const QString written = QStringLiteral("\r\nSelect ID,Name,City From Cust");
+        QCOMPARE(pane.text(), QStringLiteral("-- one two mine") + written);
+        QTest::keyClick(txOut, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(pane.text(), QStringLiteral("-- one two mine"));
+        txOut->undo();
+        QVERIFY(pane.text() != QStringLiteral("-- one two mine"));
+        while (txOut->isUndoAvailable()) {
+            txOut->undo();
+        }
+        QCOMPARE(pane.text(), QStringLiteral("-- mine"));
+        while (txOut->isRedoAvailable()) {
+            QTest::keyClick(txOut, Qt::Key_Y, Qt::ControlModifier);
+        }
+        QCOMPARE(pane.text(), QStringLiteral("-- one two mine") + written);
+    }
+
     void writesARunnableSelectOfAQuotedTable() {
         auto harness = onCust();
         harness->clickTable(QStringLiteral("Order Details"));
@@ -107,14 +134,13 @@ private slots:
         QCOMPARE(result.rows->value(0, 1), QVariant(2.5));
     }
 
+    // No statement is sent without a table to select from: the status bar says why.
     void reportsATableSelectWithoutATable() {
         auto harness = test::WindowHarness::loadedOn(fixture_->connectionString());
         harness->ui().CdDisConnect->click();
         harness->ui().cdBldSel_Table->click();
-        const auto messages = harness->prompts.callsOf(test::ScriptedPrompts::Kind::Message);
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages.first().icon, platform::MessageIcon::Exclamation);
-        QCOMPARE(messages.first().title, QStringLiteral("SQLite1"));
+        QVERIFY(harness->prompts.calls().isEmpty());
+        QVERIFY(harness->window.statusMessage().startsWith(QStringLiteral("No table is chosen")));
         QVERIFY(TextPane(harness->ui().txOut).text().isEmpty());
     }
 

@@ -17,9 +17,6 @@ namespace {
 
 constexpr int kRowsPerTable = 10;
 
-const QString kTrimsBlanks = QStringLiteral("INSERTSQL trims blanks");
-const QString kLineBreaks = QStringLiteral("INSERTSQL turns a lone CR or LF into CR LF");
-
 // Characters of one to four bytes of UTF-8, cycled.
 QByteArray cycledText(int characters) {
     static const QList<QByteArray> kCycle = {"a", "\xC3\x9A", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80"};
@@ -65,7 +62,7 @@ QString binaryLiteral(Engine engine, const QByteArray& bytes) {
                                       : QStringLiteral("x'%1'").arg(hex);
 }
 
-const Shape kNull{QStringLiteral("NULL"), QStringLiteral("NULL"), {}, {}};
+const Shape kNull{QStringLiteral("NULL"), QStringLiteral("NULL")};
 
 // Texts of every length that matters to a buffer, and of every character that matters to a
 // driver. Up to maxCharacters characters; with a NUL where the engine keeps one.
@@ -74,13 +71,11 @@ QList<Shape> textShapes(Engine engine, int maxCharacters, bool withNul) {
     for (const int length : {1, 127, 128, 255, 4000, 4001, 65536, 1000000}) {
         if (length <= maxCharacters) {
             shapes << Shape{QStringLiteral("%L1 characters").arg(length),
-                            textLiteral(engine, cycledText(length)),
-                            {},
-                            {}};
+                            textLiteral(engine, cycledText(length))};
         }
     }
-    const auto text = [engine](const char* name, const QByteArray& utf8, QString fault = {}) {
-        return Shape{QString::fromLatin1(name), textLiteral(engine, utf8), fault, {}};
+    const auto text = [engine](const char* name, const QByteArray& utf8) {
+        return Shape{QString::fromLatin1(name), textLiteral(engine, utf8)};
     };
     shapes << text("U+0080 to U+00FF", latin1Range())
            << text("CJK, emoji, U+00DA",
@@ -91,10 +86,10 @@ QList<Shape> textShapes(Engine engine, int maxCharacters, bool withNul) {
     if (withNul) {
         shapes << text("NUL", QByteArray("a\0b", 3));
     }
-    shapes << text("CR", "a\rb", kLineBreaks) << text("LF", "a\nb", kLineBreaks)
-           << text("CR LF", "a\r\nb") << text("blanks at both ends", "  a b  ", kTrimsBlanks)
-           << text("only blanks", "   ", kTrimsBlanks) << text("empty", "")
-           << text("quote, backslash and **", "O'Brien C:\\new \\\\srv ** x") << kNull;
+    shapes << text("CR", "a\rb") << text("LF", "a\nb") << text("CR LF", "a\r\nb")
+           << text("blanks at both ends", "  a b  ") << text("only blanks", "   ")
+           << text("empty", "") << text("quote, backslash and **", "O'Brien C:\\new \\\\srv ** x")
+           << kNull;
     return shapes;
 }
 
@@ -102,15 +97,10 @@ QList<Shape> binaryShapes(Engine engine) {
     QList<Shape> shapes;
     for (const int length : {1, 127, 128, 255, 4000, 4001, 65536, 1000000}) {
         shapes << Shape{QStringLiteral("%L1 bytes").arg(length),
-                        binaryLiteral(engine, cycledBytes(length)),
-                        {},
-                        {}};
+                        binaryLiteral(engine, cycledBytes(length))};
     }
-    shapes << Shape{QStringLiteral("00 FF 10"),
-                    binaryLiteral(engine, QByteArray("\0\xFF\x10", 3)),
-                    {},
-                    {}}
-           << Shape{QStringLiteral("empty"), binaryLiteral(engine, {}), {}, {}} << kNull;
+    shapes << Shape{QStringLiteral("00 FF 10"), binaryLiteral(engine, QByteArray("\0\xFF\x10", 3))}
+           << Shape{QStringLiteral("empty"), binaryLiteral(engine, {})} << kNull;
     return shapes;
 }
 
@@ -118,40 +108,24 @@ QList<Shape> binaryShapes(Engine engine) {
 QList<Shape> literals(const QList<std::pair<const char*, const char*>>& named) {
     QList<Shape> shapes;
     for (const auto& [name, literal] : named) {
-        shapes << Shape{QString::fromUtf8(name), QString::fromUtf8(literal), {}, {}};
+        shapes << Shape{QString::fromUtf8(name), QString::fromUtf8(literal)};
     }
     return shapes;
 }
 
-Shape withFaults(Shape shape, const QString& insertSqlFault, const QString& copyFault = {}) {
-    shape.insertSqlFault = insertSqlFault;
-    shape.copyFault = copyFault;
-    return shape;
-}
-
 QList<Type> sqliteMatrix() {
-    const QString kUntypedAsText =
-        QStringLiteral("INSERTSQL writes a number of a SQLite column of no type as text");
     const Engine e = Engine::Sqlite;
     return {
         {"t", "TEXT", Kind::Text, textShapes(e, 1000000, true), {}},
         // SQLite keeps any length in a VARCHAR(8): values read in blocks do not fit.
         {"v", "VARCHAR(8)", Kind::Text, textShapes(e, 1000000, true), {}},
-        {"b",
-         "BLOB",
-         Kind::Binary,
-         binaryShapes(e) << Shape{"text in a BLOB column", "'abc'", {}, {}},
-         {}},
+        {"b", "BLOB", Kind::Binary, binaryShapes(e) << Shape{"text in a BLOB column", "'abc'"}, {}},
         {"u",
          "",
          Kind::Text,
-         {withFaults(Shape{"integer", "7", {}, {}}, kUntypedAsText),
-          Shape{"text of a digit", "'7'", {}, {}},
-          withFaults(Shape{"real", "1.5", {}, {}}, kUntypedAsText),
-          Shape{"blob", "x'00FF'", {}, {}}, Shape{"text like a blob", "'X''00FF'''", {}, {}},
-          Shape{"text Inf", "'Inf'", {}, {}},
-          withFaults(Shape{"largest integer", "9223372036854775807", {}, {}}, kUntypedAsText),
-          kNull},
+         {Shape{"integer", "7"}, Shape{"text of a digit", "'7'"}, Shape{"real", "1.5"},
+          Shape{"blob", "x'00FF'"}, Shape{"text like a blob", "'X''00FF'''"},
+          Shape{"text Inf", "'Inf'"}, Shape{"largest integer", "9223372036854775807"}, kNull},
          {}},
         {"i",
          "INTEGER",
@@ -176,7 +150,7 @@ QList<Type> sqliteMatrix() {
                    {"Infinity", "9e999"},
                    {"-Infinity", "-9e999"},
                    {"zero", "0.0"}})
-             << Shape{"text Inf", "'Inf'", {}, {}} << kNull,
+             << Shape{"text Inf", "'Inf'"} << kNull,
          {}},
         {"n",
          "NUMERIC",
@@ -185,6 +159,9 @@ QList<Type> sqliteMatrix() {
                    {"decimal", "12.5"},
                    {"20 digits", "'12345678901234567890'"},
                    {"text", "'x'"},
+                   {"text Inf", "'Inf'"},
+                   {"Infinity", "9e999"},
+                   {"largest double", "1.7976931348623157e308"},
                    {"NULL", "NULL"}}),
          {}},
         {"d",
@@ -241,10 +218,9 @@ QList<Type> postgresMatrix() {
                    {"0.1 + 0.2", "0.1::float8 + 0.2::float8"},
                    {"NaN", "'NaN'"},
                    {"Infinity", "'Infinity'"},
-                   {"-Infinity", "'-Infinity'"}})
-             << withFaults(Shape{"-0", "'-0'", {}, {}},
-                           QStringLiteral("INSERTSQL writes float8 -0 as 0"))
-             << kNull,
+                   {"-Infinity", "'-Infinity'"},
+                   {"-0", "'-0'"},
+                   {"NULL", "NULL"}}),
          {}},
         {"f",
          "real",
@@ -309,8 +285,6 @@ QList<Type> postgresMatrix() {
 
 QList<Type> mariaDbMatrix() {
     const Engine e = Engine::MariaDb;
-    const QString unsignedFault =
-        QStringLiteral("Copy Tables makes a REAL of a BIGINT UNSIGNED above 2^63-1");
     return {
         {"t", "longtext", Kind::Text, textShapes(e, 1000000, true), {}},
         {"vc", "varchar(300)", Kind::Text, textShapes(e, 300, true), {}},
@@ -326,9 +300,8 @@ QList<Type> mariaDbMatrix() {
         {"ui",
          "bigint unsigned",
          Kind::Integer,
-         {withFaults(Shape{"largest", "18446744073709551615", {}, {}}, {}, unsignedFault),
-          withFaults(Shape{"2^63", "9223372036854775808", {}, {}}, {}, unsignedFault),
-          Shape{"zero", "0", {}, {}}},
+         literals(
+             {{"largest", "18446744073709551615"}, {"2^63", "9223372036854775808"}, {"zero", "0"}}),
          {}},
         {"r",
          "double",
@@ -377,13 +350,9 @@ QList<Type> mariaDbMatrix() {
                    {"a microsecond", "'00:00:00.000001'"},
                    {"a second before midnight", "'-00:00:01'"}}),
          {}},
-        {"y",
-         "year",
-         Kind::Integer,
-         {Shape{"first", "1901", {}, {}}, Shape{"last", "2155", {}, {}},
-          withFaults(Shape{"zero", "0000", {}, {}},
-                     QStringLiteral("INSERTSQL writes YEAR 0000 as '0'"))},
-         QStringLiteral("coalesce(concat('integer:', %1 + 0), 'null')")},
+        // A YEAR is its four digits, 0000 among them.
+        {"y", "year", Kind::Text, literals({{"first", "1901"}, {"last", "2155"}, {"zero", "0000"}}),
+         QStringLiteral("coalesce(concat('text:', hex(cast(%1 as char))), 'null')")},
         {"ok",
          "boolean",
          Kind::Boolean,

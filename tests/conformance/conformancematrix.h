@@ -24,14 +24,10 @@ QString engineName(Engine engine);
 // the kind.
 enum class Kind { Text, Binary, Integer, Real, Single, Decimal, Date, Boolean };
 
-// One value of a type: its SQL literal, and the faults of the writing side that lose it on its
-// way through INSERTSQL or Copy Tables ("" for none), which the test expects until they are
-// mended.
+// One value of a type: its name and SQL literal.
 struct Shape {
     QString name;
     QString literal;
-    QString insertSqlFault;
-    QString copyFault;
 };
 
 // A column of one engine's matrix and the values it is tried with, one a row.

@@ -379,7 +379,6 @@ class TestConformance : public QObject {
         int column = 0;
         int shape = 0;
         const Type& type() const { return run->types.at(column); }
-        const Shape& faults() const { return type().shapes.at(shape); }
         const QString& in(const Values& values) const { return values.at(column).at(shape); }
     };
     // The data row's value, or nothing when its engine skipped or failed.
@@ -417,9 +416,6 @@ private slots:
         const QString& refused = value->in(value->run->refused);
         const QString& written = value->in(value->run->inserted);
         const QString& held = value->in(value->run->truth);
-        if (!value->faults().insertSqlFault.isEmpty()) {
-            QEXPECT_FAIL("", qPrintable(value->faults().insertSqlFault), Continue);
-        }
         QVERIFY2(refused.isEmpty() && written == held,
                  qPrintable(refused.isEmpty() ? differs(QStringLiteral("INSERTSQL"), written, held)
                                               : QStringLiteral("INSERTSQL refused: ") + refused));
@@ -435,9 +431,6 @@ private slots:
         const QString copied =
             readFromSqliteCopy(value->in(value->run->copied), kind, value->engine);
         const QString expected = copiedToSqlite(value->in(value->run->truth), kind, value->engine);
-        if (!value->faults().copyFault.isEmpty()) {
-            QEXPECT_FAIL("", qPrintable(value->faults().copyFault), Continue);
-        }
         const QString& failure = value->run->copyFailure;
         QVERIFY2(
             failure.isEmpty() && copied == expected,

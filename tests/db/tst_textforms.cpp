@@ -1,12 +1,17 @@
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+
 #include "db/connectionstring.h"
 #include "db/isodatetime.h"
+#include "db/valuetext.h"
 #include "support/testregistry.h"
 
 using namespace tabrix;
 
-// The small text forms the data layer reads and writes: connection strings and SQLite dates.
+// The small text forms the data layer reads and writes: connection strings, SQLite dates and
+// the text of a value.
 class TestTextForms : public QObject {
     Q_OBJECT
 
@@ -123,6 +128,55 @@ private slots:
             QCOMPARE(result->date, date);
             QCOMPARE(result->time, time);
         }
+    }
+
+    // The one text of a value that the grid shows and every writer writes.
+    void writesTheTextOfAValue_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("NULL") << QVariant() << "";
+        QTest::newRow("empty text") << QVariant(QString()) << "";
+        QTest::newRow("text whole") << QVariant(QStringLiteral(" O'Brien \r\n")) << " O'Brien \r\n";
+        QTest::newRow("whole number") << QVariant(qint64{-42}) << "-42";
+        QTest::newRow("big whole number")
+            << QVariant(qint64{9007199254740993}) << "9007199254740993";
+        QTest::newRow("largest unsigned")
+            << QVariant(std::numeric_limits<quint64>::max()) << "18446744073709551615";
+        QTest::newRow("decimal digits") << QVariant(QStringLiteral("0.1000")) << "0.1000";
+        QTest::newRow("fraction") << QVariant(12.5) << "12.5";
+        QTest::newRow("shortest") << QVariant(0.1) << "0.1";
+        QTest::newRow("every digit") << QVariant(0.1 + 0.2) << "0.30000000000000004";
+        QTest::newRow("whole double") << QVariant(1250000.0) << "1250000";
+        QTest::newRow("huge double") << QVariant(1e20) << "1e+20";
+        QTest::newRow("tiny double") << QVariant(5e-324) << "5e-324";
+        QTest::newRow("largest double")
+            << QVariant(std::numeric_limits<double>::max()) << "1.7976931348623157e+308";
+        QTest::newRow("zero") << QVariant(0.0) << "0";
+        QTest::newRow("minus zero") << QVariant(-0.0) << "-0";
+        QTest::newRow("not a number") << QVariant(std::nan("")) << "NaN";
+        QTest::newRow("infinity") << QVariant(HUGE_VAL) << "Infinity";
+        QTest::newRow("minus infinity") << QVariant(-HUGE_VAL) << "-Infinity";
+        QTest::newRow("true") << QVariant(true) << "True";
+        QTest::newRow("false") << QVariant(false) << "False";
+        QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << "2024-03-05";
+        QTest::newRow("early date") << QVariant(QDate(44, 3, 15)) << "0044-03-15";
+        QTest::newRow("time") << QVariant(QTime(8, 30)) << "08:30:00";
+        QTest::newRow("date and time")
+            << QVariant(QDateTime(QDate(2024, 3, 5), QTime(13, 4, 5), Qt::UTC))
+            << "2024-03-05 13:04:05";
+        QTest::newRow("midnight") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0), Qt::UTC))
+                                  << "2024-03-05 00:00:00";
+        QTest::newRow("milliseconds")
+            << QVariant(QDateTime(QDate(2024, 3, 5), QTime(13, 4, 5, 250), Qt::UTC))
+            << "2024-03-05 13:04:05.250";
+        QTest::newRow("binary whole")
+            << QVariant(QByteArray(70, '\xff')) << "0x" + QString(140, QLatin1Char('f'));
+        QTest::newRow("empty binary") << QVariant(QByteArray("")) << "0x";
+    }
+    void writesTheTextOfAValue() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(db::valueText(value), text);
     }
 };
 

@@ -12,6 +12,7 @@ prefix=$work/prefix
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 for file in bin/tabrix bin/vexademo include/textvexa4/vexatextbox.h \
+    share/man/man1/tabrix.1.gz share/man/man1/vexademo.1.gz \
     share/applications/org.korvane.tabrix.desktop \
     share/icons/hicolor/scalable/apps/org.korvane.tabrix.svg \
     share/metainfo/org.korvane.tabrix.metainfo.xml; do

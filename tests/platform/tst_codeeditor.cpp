@@ -278,14 +278,17 @@ private slots:
         editor.viewport()->repaint();
         QVERIFY(!editor.isHighlighting());
 
-        // A person's typing keeps its document, where Ctrl+Z can still undo it.
+        // A person's typing keeps its document, where Ctrl+Z can still undo the text added and
+        // then the typing.
         pane.setText(line);
         pane.setSelStart(0);
         QTest::keyClicks(&editor, QStringLiteral("-- "));
         pane.append(huge);
         QVERIFY(!editor.isLargeDocument());
         editor.undo();
-        QCOMPARE(pane.text(), line + huge);
+        QCOMPARE(pane.text(), QStringLiteral("-- ") + line);
+        editor.undo();
+        QCOMPARE(pane.text(), line);
     }
 
     void marksSeparatorLines() {

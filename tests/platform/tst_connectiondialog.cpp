@@ -373,6 +373,44 @@ private slots:
         QVERIFY(!stored.readAll().contains("s3cret-word"));
     }
 
+    // Opened again after a refused login, the dialog starts from the connection it gave: its
+    // entry and fields, or the string itself where the form cannot hold all it says.
+    void startsFromTheConnectionOffered() {
+        const QList<ConnectionEntry> entries = connectionEntries(
+            {driver(QStringLiteral("FreeTDS")), driver(QStringLiteral("SQLite3"))},
+            {dataSource(QStringLiteral("Sales"), driver(QStringLiteral("FreeTDS")))});
+        QCOMPARE(entryOfConnection(entries, QStringLiteral("Driver={FreeTDS};Server=s"),
+                                   QStringLiteral("SQLOLEDB.1")),
+                 1);
+        QCOMPARE(entryOfConnection(entries, QStringLiteral("driver={freetds};Server=s"),
+                                   QStringLiteral("FreeTDS")),
+                 2);
+        QCOMPARE(entryOfConnection(entries, QStringLiteral("DSN=Sales;UID=me"), QString()), 3);
+        QCOMPARE(entryOfConnection(entries, QStringLiteral("Driver={Other}"), QString()), -1);
+
+        ConnectionDialog dialog;
+        if (indexOf(dialog.findChild<QComboBox*>(), QStringLiteral("PostgreSQL")) < 0) {
+            QSKIP("the PostgreSQL ODBC driver is not installed");
+        }
+        const QString server = QStringLiteral(
+            "Driver={PostgreSQL Unicode};Server=db.example;Port=5433;Database=shop;UID=me");
+        dialog.offer({server, QStringLiteral("PostgreSQL Unicode")});
+        QVERIFY(
+            dialog.findChild<QComboBox*>()->currentText().startsWith(QStringLiteral("PostgreSQL")));
+        QCOMPARE(child<QLineEdit>(dialog, "server")->text(), QStringLiteral("db.example"));
+        QCOMPARE(child<QLineEdit>(dialog, "port")->text(), QStringLiteral("5433"));
+        QCOMPARE(child<QLineEdit>(dialog, "database")->text(), QStringLiteral("shop"));
+        QCOMPARE(child<QLineEdit>(dialog, "user")->text(), QStringLiteral("me"));
+        QCOMPARE(dialog.choice().connectionString, server);
+        child<QLineEdit>(dialog, "password")->setText(QStringLiteral("pw"));
+        QCOMPARE(dialog.choice().connectionString, server + QStringLiteral(";PWD=pw"));
+
+        const QString more = server + QStringLiteral(";sslmode=require");
+        dialog.offer({more, QStringLiteral("PostgreSQL Unicode")});
+        child<QLineEdit>(dialog, "password")->clear();
+        QCOMPARE(dialog.choice().connectionString, more);
+    }
+
     // The file row keeps its label beside its field when the server rows come and go.
     void keepsTheFileLabelBesideItsField() {
         QSettings(QStringLiteral("Tabrix"), QStringLiteral("Tabrix")).clear();

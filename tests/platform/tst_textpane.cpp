@@ -131,9 +131,10 @@ private slots:
         QCOMPARE(pane.length(), text.size() + 2);
     }
 
-    // What a person typed stays undoable however much the program adds behind it; what the
-    // program writes is not undone, and a new text starts with nothing to undo.
-    void keepsWhatWasTypedUndoable() {
+    // What the program adds is one undo step after what was typed before it, so Ctrl+Z takes
+    // things back in the order they happened; a new text starts with nothing to undo, and a
+    // bulk text added then is not kept for undoing.
+    void undoesInTheOrderThingsHappened() {
         CodeEditor edit;
         TextPane pane(&edit);
         pane.setText(QStringLiteral("start"));
@@ -143,14 +144,24 @@ private slots:
         const QString bulk = QStringLiteral("\r\n") + QString(100000, QLatin1Char('x'));
         pane.append(bulk);
         pane.append(QStringLiteral("\r\nline"));
-        edit.undo();
-        QCOMPARE(pane.text(), QStringLiteral("start") + bulk + QStringLiteral("\r\nline"));
+        pane.select(2, 3);
+        pane.setSelText(QStringLiteral("AR"));
+        const QStringList undone{QStringLiteral("startabc") + bulk + QStringLiteral("\r\nline"),
+                                 QStringLiteral("startabc") + bulk, QStringLiteral("startabc"),
+                                 QStringLiteral("start")};
+        for (const QString& text : undone) {
+            edit.undo();
+            QCOMPARE(pane.text(), text);
+        }
         QVERIFY(!edit.isUndoAvailable());
         edit.redo();
-        QCOMPARE(pane.text(), QStringLiteral("startabc") + bulk + QStringLiteral("\r\nline"));
+        QCOMPARE(pane.text(), QStringLiteral("startabc"));
 
         pane.setText(QStringLiteral("new"));
         QVERIFY(!edit.isUndoAvailable());
+        pane.append(bulk);
+        QVERIFY(!edit.isUndoAvailable());
+        QVERIFY(!edit.isRedoAvailable());
     }
 
     void findsThePaneOfAWidget() {

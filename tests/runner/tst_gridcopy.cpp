@@ -166,20 +166,31 @@ private slots:
         QCOMPARE(runner::csvLine(fields), line);
     }
 
+    void countsRowsAsPeopleRead() {
+        QCOMPARE(runner::saveGridQuestion(1000000, 1),
+                 QStringLiteral("All 1,000,000 rows or the 1 selected row?"));
+        QCOMPARE(runner::selectedRowsChoice(12345), QStringLiteral("The 12,345 selected rows"));
+        QCOMPARE(runner::allRowsChoice(1), QStringLiteral("All 1 row"));
+    }
+
     // Save Grid writes the rows as the grid orders them, or only the selected ones, every
-    // value whole, as UTF-8.
+    // value whole, as UTF-8. While rows are selected (a click selects one) it asks which.
     void savesTheGridOrTheSelectedRows_data() {
         QTest::addColumn<QList<int>>("selected");
-        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("choice");          // the answer to the question; -1 cancels it
+        QTest::addColumn<QByteArray>("content");  // empty: no file is written
         const QByteArray head = "ID,Name,City\r\n";
-        QTest::newRow("every row, sorted by ID")
-            << QList<int>{}
-            << head + "1,Bob,\r\n2,\"Cy\tO'Neil, \"\"Jr\"\"\",York\r\n3,Ann,\"\"\r\n";
+        const QByteArray all =
+            head + "1,Bob,\r\n2,\"Cy\tO'Neil, \"\"Jr\"\"\",York\r\n3,Ann,\"\"\r\n";
+        QTest::newRow("every row, sorted by ID") << QList<int>{} << 0 << all;
         QTest::newRow("the selected rows, in grid order")
-            << QList<int>{2, 0} << head + "1,Bob,\r\n3,Ann,\"\"\r\n";
+            << QList<int>{2, 0} << 1 << head + "1,Bob,\r\n3,Ann,\"\"\r\n";
+        QTest::newRow("every row, though one is selected") << QList<int>{1} << 0 << all;
+        QTest::newRow("the question cancelled") << QList<int>{1} << -1 << QByteArray();
     }
     void savesTheGridOrTheSelectedRows() {
         QFETCH(QList<int>, selected);
+        QFETCH(int, choice);
         QFETCH(QByteArray, content);
         auto rows = std::make_shared<db::RowSet>(
             db::Columns{test::column(QStringLiteral("ID"), AdoType::Integer),
@@ -207,9 +218,27 @@ private slots:
         }
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("grid.csv"));
-        harness.prompts.answerSaveFile(path);
+        if (!selected.isEmpty()) {
+            harness.prompts.answerChoice(choice < 0 ? std::nullopt : std::optional<int>(choice));
+        }
+        if (!content.isEmpty()) {
+            harness.prompts.answerSaveFile(path);
+        }
         harness.ui().cdSaveGrid->click();
+        QVERIFY(harness.prompts.allAnswered());
+        const auto asked = harness.prompts.callsOf(test::ScriptedPrompts::Kind::Choice);
+        QCOMPARE(asked.size(), selected.isEmpty() ? 0 : 1);
+        if (selected.size() == 1) {
+            QCOMPARE(asked.first().text, QStringLiteral("All 3 rows or the 1 selected row?"));
+            QCOMPARE(asked.first().choices, (QStringList{"All 3 rows", "The selected row"}));
+        } else if (selected.size() == 2) {
+            QCOMPARE(asked.first().text, QStringLiteral("All 3 rows or the 2 selected rows?"));
+        }
         QFile file(path);
+        if (content.isEmpty()) {
+            QVERIFY(!file.exists());
+            return;
+        }
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), content);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"grid.csv"});

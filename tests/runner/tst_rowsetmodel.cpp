@@ -28,33 +28,17 @@ class TestRowSetModel : public QObject {
     }
 
 private slots:
+    // The grid's text of a value is the value's own text (see the data layer's tests), with
+    // NULL said and a long binary value cut.
     void cellText_data() {
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("text");
         QTest::newRow("NULL") << QVariant() << "NULL";
         QTest::newRow("empty text") << QVariant(QString()) << "";
-        QTest::newRow("text kept") << QVariant(QStringLiteral(" O'Brien ")) << " O'Brien ";
-        QTest::newRow("whole number") << QVariant(qint64{-42}) << "-42";
-        QTest::newRow("big whole number")
-            << QVariant(qint64{9007199254740993}) << "9007199254740993";
-        QTest::newRow("fraction") << QVariant(12.5) << "12.5";
-        QTest::newRow("shortest") << QVariant(0.1) << "0.1";
-        QTest::newRow("whole double") << QVariant(1250000.0) << "1250000";
-        QTest::newRow("huge double") << QVariant(1e20) << "1e+20";
-        QTest::newRow("not a number") << QVariant(std::nan("")) << "NaN";
-        QTest::newRow("infinity") << QVariant(HUGE_VAL) << "Infinity";
-        QTest::newRow("minus infinity") << QVariant(-HUGE_VAL) << "-Infinity";
-        QTest::newRow("true") << QVariant(true) << "True";
-        QTest::newRow("false") << QVariant(false) << "False";
-        QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << "2024-03-05";
-        QTest::newRow("time") << QVariant(QTime(8, 30)) << "08:30:00";
-        QTest::newRow("date and time")
-            << QVariant(QDateTime(QDate(2024, 3, 5), QTime(13, 4, 5), Qt::UTC))
-            << "2024-03-05 13:04:05";
-        QTest::newRow("milliseconds")
-            << QVariant(QDateTime(QDate(2024, 3, 5), QTime(13, 4, 5, 250), Qt::UTC))
-            << "2024-03-05 13:04:05.250";
+        QTest::newRow("minus zero") << QVariant(-0.0) << "-0";
         QTest::newRow("binary") << QVariant(QByteArray("\x0a\xff", 2)) << "0x0aff";
+        QTest::newRow("long binary cut")
+            << QVariant(QByteArray(65, '\xff')) << "0x" + QString(128, QLatin1Char('f')) + "...";
     }
     void cellText() {
         QFETCH(QVariant, value);

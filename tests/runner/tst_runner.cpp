@@ -73,38 +73,60 @@ private slots:
             "insert into Odd values (1, 2, 3, 4);"));
     }
 
+    // The caret of a failing run goes to where the DBMS says the statement failed, or to
+    // its start, and the failing statement is marked.
     void runsThePaneStatementByStatement_data() {
         QTest::addColumn<QString>("pane");
         QTest::addColumn<int>("selStart");  // -1: nothing selected
         QTest::addColumn<int>("selLength");
         QTest::addColumn<QString>("status");
         QTest::addColumn<int>("caret");  // -1: not checked
+        QTest::addColumn<QString>("marked");
         QTest::addColumn<QString>("logged");
         QTest::addColumn<int>("messages");
 
         const QString sep = QStringLiteral("**");
-        QTest::newRow("empty pane") << "" << -1 << 0 << "0 Statements Successful" << -1 << "" << 0;
+        QTest::newRow("empty pane") << "" << -1 << 0 << "0 Statements Successful" << -1 << ""
+                                    << "" << 0;
         QTest::newRow("two statements each followed by the separator")
             << insertLog(1) + sep + insertLog(2) + sep << -1 << 0 << "2 Statements Successful" << -1
+            << ""
             << "1,2" << 0;
         QTest::newRow("a failing one-character statement stops the run")
-            << "x**" + insertLog(1) << -1 << 0 << "0 Statements Successful x" << 2 << "" << 1;
+            << "x**" + insertLog(1) << -1 << 0 << "0 Statements Successful x" << 0 << "x"
+            << "" << 1;
         QTest::newRow("a missing table after a good statement")
             << insertLog(1) + "**select * from Missing**" + insertLog(2) << -1 << 0
-            << "1 Statements Successful select * from Missing" << 50 << "1" << 1;
+            << "1 Statements Successful select * from Missing" << 42 << "select * from Missing"
+            << "1" << 1;
         QTest::newRow("a line break after the last separator is no statement")
             << insertLog(1) + "**\r\n"
-            << -1 << 0 << "1 Statements Successful" << -1 << "1" << 0;
+            << -1 << 0 << "1 Statements Successful" << -1 << ""
+            << "1" << 0;
         QTest::newRow("blank pieces and empty ones in between are skipped")
             << insertLog(1) + "** \t\r\n****" + insertLog(2) << -1 << 0 << "2 Statements Successful"
-            << -1 << "1,2" << 0;
+            << -1 << ""
+            << "1,2" << 0;
         // The caret position counts within the selection and lands in the whole pane.
         QTest::newRow("a selection runs only the selected text")
             << insertLog(1) + sep + insertLog(2) + sep + insertLog(3) << 28 << 28
-            << "1 Statements Successful" << 27 << "2" << 0;
+            << "1 Statements Successful" << 27 << ""
+            << "2" << 0;
         QTest::newRow("a failure within a selection")
-            << insertLog(1) + "**x**" + insertLog(3) << 28 << 29 << "0 Statements Successful x" << 2
+            << insertLog(1) + "**x**" + insertLog(3) << 28 << 29 << "0 Statements Successful x"
+            << 28 << "x"
             << "" << 1;
+        // A piece of ";" statements counts as one; SQLite takes them one at a time.
+        QTest::newRow("statements ended by semicolons in a piece")
+            << insertLog(1) + "; " + insertLog(2) + ";\r\n-- done\r\n**" + insertLog(3) << -1 << 0
+            << "2 Statements Successful" << -1 << ""
+            << "1,2,3" << 0;
+        QTest::newRow("the failing statement of a piece")
+            << insertLog(1) + ";\r\nselect Milliseconds from Log;\r\n" + insertLog(2) << -1 << 0
+            << "0 Statements Successful " + insertLog(1) +
+                   ";\r\nselect Milliseconds from Log;\r\n" + insertLog(2)
+            << 36 << "select Milliseconds from Log;"
+            << "1" << 1;
     }
     void runsThePaneStatementByStatement() {
         QFETCH(QString, pane);
@@ -112,6 +134,7 @@ private slots:
         QFETCH(int, selLength);
         QFETCH(QString, status);
         QFETCH(int, caret);
+        QFETCH(QString, marked);
         QFETCH(QString, logged);
         QFETCH(int, messages);
         auto harness = loaded();
@@ -128,6 +151,8 @@ private slots:
             QCOMPARE(txOut.selStart(), caret);
             QCOMPARE(txOut.selLength(), 0);
         }
+        const auto mark = txOut.errorMark();
+        QCOMPARE(mark ? pane.mid(mark->first, mark->second) : QString(), marked);
         const auto boxes = harness->prompts.callsOf(Kind::Message);
         QCOMPARE(boxes.size(), messages);
         for (const auto& box : boxes) {

@@ -101,24 +101,28 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("title");
         QTest::addColumn<platform::MessageIcon>("icon");
+        QTest::addColumn<QString>("named");  // what the question names, before the database
         QTest::newRow("drop objects")
             << "CdDropObject"
             << "Are You Sure To Remove The selected  Table(s) Permenantly"
-            << "Dropping Table/Views Are You Sure !!!!" << platform::MessageIcon::Critical;
+            << "Dropping Table/Views Are You Sure !!!!" << platform::MessageIcon::Critical
+            << "table Cust\r\ntable Log";
         QTest::newRow("empty tables")
             << "cdEmptyTable"
             << "Are You Sure To Empty The selected  Table(s) \r\nDeleting all records .."
-            << "Tabrix" << platform::MessageIcon::None;
+            << "Tabrix" << platform::MessageIcon::None << "table Cust\r\ntable Log";
         QTest::newRow("drop columns")
             << "cdDropCol"
             << "Are You Sure To Remove The selected  Field(s) Permenantly"
-            << "Dropping Columns Are You Sure !!!!" << platform::MessageIcon::Critical;
+            << "Dropping Columns Are You Sure !!!!" << platform::MessageIcon::Critical
+            << "column Cust_City\r\nof table Cust";
     }
     void cancellingAConfirmationChangesNothing() {
         QFETCH(QString, button);
         QFETCH(QString, question);
         QFETCH(QString, title);
         QFETCH(platform::MessageIcon, icon);
+        QFETCH(QString, named);
         auto harness = connected();
         harness->selectTables({"Log", "Cust"});
         harness->selectFields({"Cust_City"});
@@ -129,7 +133,8 @@ private slots:
 
         const auto calls = harness->prompts.calls();
         QCOMPARE(calls.size(), 1);
-        QCOMPARE(calls.first().text, question);
+        QCOMPARE(calls.first().text, question + QStringLiteral("\r\n\r\n") + named +
+                                         QStringLiteral("\r\nin ") + fixture_->path());
         QCOMPARE(calls.first().title, title);
         QCOMPARE(calls.first().icon, icon);
         QCOMPARE(calls.first().buttons, platform::MessageButtons::OkCancel);
@@ -202,18 +207,41 @@ private slots:
         QVERIFY(!harness->state().cnMain);
     }
 
+    // The first table that refuses to be emptied ends the command; those before it stay empty.
     void reportsAFailingEmptyAndStops() {
+        fixture_->run(
+            QStringLiteral("create trigger KeepLog before delete on Log"
+                           " begin select raise(abort, 'Log keeps its rows'); end;"));
         auto harness = connected();
-        harness->selectTables({"Cust", "It's", "Log"});
+        harness->selectTables({"Cust", "Log", "Order Lines"});
         harness->prompts.answerMessage(MessageAnswer::Ok);
         harness->ui().cdEmptyTable->click();
 
-        verifyErrorBoxes(*harness, 1, QStringLiteral("view"));
+        verifyErrorBoxes(*harness, 1, QStringLiteral("Log keeps its rows"));
         QCOMPARE(harness->outputText(), QStringLiteral("**\r\ndelete from \"Cust\""));
         QCOMPARE(query(QStringLiteral("select (select count(*) from Cust) || ' ' ||"
-                                      " (select count(*) from Log);")),
-                 QStringLiteral("0 2"));
-        QCOMPARE(status(*harness, 1), QStringLiteral("Deleting Table Records It's"));
+                                      " (select count(*) from Log) || ' ' ||"
+                                      " (select count(*) from \"Order Lines\");")),
+                 QStringLiteral("0 2 1"));
+        QCOMPARE(status(*harness, 1), QStringLiteral("Deleting Table Records Log"));
+    }
+
+    // A view among the selected tables: emptying it would empty the tables behind it, so
+    // nothing is emptied, and no question is asked.
+    void leavesEveryTableWhenAViewIsSelected() {
+        auto harness = connected();
+        harness->selectTables({"Cust", "BigCust", "It's", "Log"});
+        const QString before = dump();
+        harness->ui().cdEmptyTable->click();
+        const auto calls = harness->prompts.calls();
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.first().buttons, platform::MessageButtons::Ok);
+        QVERIFY2(calls.first().text.startsWith(QStringLiteral("The views BigCust, It's in ") +
+                                               fixture_->path() +
+                                               QStringLiteral(" are not tables: Empty Table")),
+                 qPrintable(calls.first().text));
+        QCOMPARE(dump(), before);
+        QCOMPARE(harness->outputText(), QString());
     }
 
     void dropsTheChosenColumns_data() {
@@ -244,8 +272,8 @@ private slots:
             << "Cust" << QStringList{"Cust_Since"} << "\r\n Alter Table Cust Drop Column Cust_Since"
             << QStringList{"Cust_Id", "Cust_Name", "Cust_City", "Cust_Phone", "Cust_Note"} << 0;
         QTest::newRow("the last column fails and is still shown")
-            << "Log" << QStringList{"n"} << "\r\n Alter Table Log Drop Column n" << QStringList{"n"}
-            << 1;
+            << "Log" << QStringList{"n"} << "\r\n Alter Table \"Log\" Drop Column n"
+            << QStringList{"n"} << 1;
     }
     void dropsTheChosenColumns() {
         QFETCH(QString, table);
@@ -290,7 +318,8 @@ private slots:
         harness->selectFields({"Cust_Name"});
         bool looked = false;
         harness->prompts.answerDialog([&](QDialog& dialog) {
-            QCOMPARE(dialog.windowTitle(), QStringLiteral("Dialog Caption"));
+            QCOMPARE(dialog.windowTitle(),
+                     QStringLiteral("Add a column to the table Cust in ") + fixture_->path());
             QVERIFY(dialog.isModal());
             QVERIFY(dialog.findChild<QGroupBox*>(QStringLiteral("frdialog")));
             QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Label1"))->text(),

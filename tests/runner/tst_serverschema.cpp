@@ -3,9 +3,11 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "db/connectionstring.h"
 #include "runner/resultview.h"
 #include "shell/statuspanels.h"
 #include "support/serverfixture.h"
+#include "support/sqlitefixture.h"
 #include "support/testregistry.h"
 #include "support/windowharness.h"
 #include "ui_frmmain.h"
@@ -240,6 +242,78 @@ private slots:
                      " ORDER BY id) FROM `it's \"odd\" ``t```)) FROM information_schema.columns"
                      " WHERE table_schema = database() AND column_name = 'new `x`'")),
                  stored);
+    }
+
+    // Empty Table, Drop Cols and Add a field change tables: on a view, whose rows are those of
+    // the table behind it where the DBMS lets a view be written, they say so and send nothing.
+    void leavesViewsToTheTableCommands_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("table");  // the odd table as statements write it
+        QTest::newRow("SQLite") << "SQLite"
+                                << "\"it's \"\"odd\"\" `t`\"";
+        servers();
+    }
+    void leavesViewsToTheTableCommands() {
+        QFETCH(QString, server);
+        QFETCH(QString, table);
+        std::unique_ptr<test::SqliteFixture> sqlite;
+        QString connection;
+        QString database;
+        if (server == QLatin1String("SQLite")) {
+            sqlite = std::make_unique<test::SqliteFixture>(
+                QStringLiteral("CREATE TABLE ") + table +
+                QStringLiteral(" (id integer PRIMARY KEY, \"first name\" text);"
+                               "INSERT INTO ") +
+                table +
+                QStringLiteral(" VALUES (1, 'a'), (2, 'c');"
+                               "CREATE VIEW \"v odd\" AS SELECT id, \"first name\" FROM ") +
+                table + QLatin1Char(';'));
+            connection = sqlite->connectionString();
+            database = sqlite->path();
+        } else {
+            if (!start(server)) {
+                QSKIP(qPrintable(fixture_->unavailableReason()));
+            }
+            QVERIFY(fixture_->isValid());
+            connection = fixture_->connectionString();
+            database = fixture_->databaseName() + QStringLiteral(" on ") +
+                       db::connectionStringValue(connection, QStringLiteral("Server")) +
+                       QLatin1Char(':') +
+                       db::connectionStringValue(connection, QStringLiteral("Port"));
+        }
+        const auto rows = [&] {
+            const QString count = QStringLiteral("SELECT count(*) FROM ") + table;
+            return sqlite ? sqlite->run(count + QLatin1Char(';')).trimmed() : fixture_->rows(count);
+        };
+        auto harness = test::WindowHarness::loadedOn(connection);
+        harness->listTablesAndViews();
+        QCOMPARE(harness->state().databaseName, database);
+        harness->clickTable(kOddView);
+        const QStringList fields = harness->fieldNames();
+        harness->selectFields({fields.value(0)});
+
+        harness->ui().cdEmptyTable->click();
+        harness->ui().cdDropCol->click();
+        harness->ui().cdNewField->click();
+        const QString refused =
+            QStringLiteral("The view v odd in ") + database + QStringLiteral(" is not a table: ");
+        const auto told = harness->prompts.callsOf(Kind::Message);
+        QCOMPARE(told.size(), 3);
+        QCOMPARE(told.at(0).text, refused + QStringLiteral("Empty Table empties tables only, so "
+                                                           "nothing was changed.\r\n\r\nDrop "
+                                                           "Objects drops a view itself."));
+        QVERIFY(told.at(1).text.startsWith(refused + QStringLiteral("Drop Cols drops")));
+        QVERIFY(told.at(2).text.startsWith(refused + QStringLiteral("Add a field adds")));
+        QCOMPARE(harness->outputText(), QString());
+        QCOMPARE(rows(), QStringLiteral("2"));
+        QCOMPARE(harness->fieldNames(), fields);
+
+        // A table among the selected views leaves nothing emptied either.
+        harness->selectTables({kOddTable, kOddView});
+        harness->ui().cdEmptyTable->click();
+        QCOMPARE(harness->prompts.callsOf(Kind::Message).size(), 4);
+        QCOMPARE(rows(), QStringLiteral("2"));
+        QVERIFY(harness->prompts.allAnswered());
     }
 
     // The definition is what the server's own client shows for the table and the view.

@@ -18,7 +18,7 @@ QString insertLog(int n) {
 
 }  // namespace
 
-// Ctrl+Enter in the output pane runs the statement between the separators around the caret.
+// Ctrl+Enter in the output pane runs the statement around the caret.
 class TestStatementAtCaret : public QObject {
     Q_OBJECT
 
@@ -48,21 +48,30 @@ private slots:
         fixture_.reset();
     }
 
-    // Three statements, each on its lines and closed by a separator line.
+    // Three statements, each on its lines and closed by a separator line; and statements ended
+    // by ";" between the separators, of which the one at the caret runs.
     void runsOnlyTheStatementAtTheCaret_data() {
+        QTest::addColumn<QString>("text");
         QTest::addColumn<int>("caret");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("in the first") << 3 << "1";
-        QTest::newRow("at the end of the second") << 58 << "2";
-        QTest::newRow("right after the second separator") << 62 << "2";
-        QTest::newRow("on the last line") << 70 << "3";
-        QTest::newRow("after the last separator") << 96 << "3";
+        const QString sep = QStringLiteral("\r\n**\r\n");
+        const QString pieces = insertLog(1) + sep + insertLog(2) + sep + insertLog(3) + sep;
+        QTest::newRow("in the first") << pieces << 3 << "1";
+        QTest::newRow("at the end of the second") << pieces << 58 << "2";
+        QTest::newRow("right after the second separator") << pieces << 62 << "2";
+        QTest::newRow("on the last line") << pieces << 70 << "3";
+        QTest::newRow("after the last separator") << pieces << 96 << "3";
+        const QString statements = insertLog(1) + QStringLiteral(";\r\n") + insertLog(2) +
+                                   QStringLiteral("; ") + insertLog(3) + sep + insertLog(4);
+        QTest::newRow("in the first of three ended by semicolons") << statements << 3 << "1";
+        QTest::newRow("right after the second's semicolon") << statements << 56 << "2";
+        QTest::newRow("in the third, on the same line") << statements << 60 << "3";
+        QTest::newRow("after their separator") << statements << 91 << "4";
     }
     void runsOnlyTheStatementAtTheCaret() {
+        QFETCH(QString, text);
         QFETCH(int, caret);
         QFETCH(QString, logged);
-        const QString sep = QStringLiteral("\r\n**\r\n");
-        const QString text = insertLog(1) + sep + insertLog(2) + sep + insertLog(3) + sep;
         platform::TextPane pane(harness_->ui().txOut);
         pane.setText(text);
         pane.setSelStart(caret);
@@ -84,13 +93,14 @@ private slots:
         QCOMPARE(logged(), QStringLiteral("2"));
     }
 
-    void stopsAtAFailureWithTheCaretAtItsSeparator() {
+    void stopsAtAFailureWithTheCaretAtItsCause() {
         platform::TextPane pane(harness_->ui().txOut);
         pane.setText(insertLog(1) + QStringLiteral("**select * from Missing**") + insertLog(2));
         pane.setSelStart(30);
         pressControlEnter();
         QCOMPARE(status(), QStringLiteral("0 Statements Successful select * from Missing"));
-        QCOMPARE(pane.selStart(), 50);
+        QCOMPARE(pane.selStart(), 42);
+        QCOMPARE(pane.errorMark(), std::make_pair(qsizetype{28}, qsizetype{21}));
         QCOMPARE(harness_->prompts.callsOf(Kind::Message).size(), 1);
         QCOMPARE(logged(), QString());
     }

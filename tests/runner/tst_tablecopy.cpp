@@ -67,8 +67,8 @@ private slots:
             "create table Numbers (n integer);"
             "with recursive c(i) as (select 1 union all select i + 1 from c where i < 12)"
             " insert into Numbers select i from c;"
-            "create table Other (a integer);"
-            "insert into Other values (7);"));
+            "create table Other (a integer, \"commit\" integer);"
+            "insert into Other values (7, 1);"));
         QVERIFY(source_->isValid());
     }
 
@@ -103,6 +103,8 @@ private slots:
         QCOMPARE(copied.run(open + QStringLiteral("select count(*), min(n), max(n) from Numbers;"))
                      .trimmed(),
                  QStringLiteral("10|1|10"));
+        QCOMPARE(copied.run(open + QStringLiteral("select a, \"commit\" from Other;")).trimmed(),
+                 QStringLiteral("7|1"));
     }
 
     void startsAtTheCurrentEntry() {
@@ -126,13 +128,13 @@ private slots:
     void copiesEveryValueFromPostgres() {
         test::PostgresFixture postgres(QStringLiteral(
             "create table hard (id integer, t text, b bytea, r double precision,"
-            " n numeric(41,10), ts timestamp, d date, ok boolean);"
+            " n numeric(41,10), ts timestamp, d date, ok boolean, u uuid);"
             "insert into hard values"
             " (1, ' O''Brien ** ', '\\x00ff10', 0.1::float8 + 0.2::float8,"
             "  1234567890123456789012345678901.1234567890, '2021-01-01 00:00:00', '2024-03-05',"
-            "  true),"
-            " (2, NULL, '', 'NaN', 0.1, 'infinity', '0044-03-15 BC', false),"
-            " (3, '😀', NULL, '-Infinity', NULL, '2024-03-05 10:11:12.25', NULL, NULL);"));
+            "  true, 'A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11'),"
+            " (2, NULL, '', 'NaN', 0.1, 'infinity', '0044-03-15 BC', false, NULL),"
+            " (3, '😀', NULL, '-Infinity', NULL, '2024-03-05 10:11:12.25', NULL, NULL, NULL);"));
         if (!postgres.isAvailable()) {
             QSKIP(qPrintable(postgres.unavailableReason()));
         }
@@ -152,26 +154,26 @@ private slots:
             copied
                 .run(QStringLiteral(".open '") + target +
                      QStringLiteral("'\nselect id, quote(t), quote(b), printf('%!.17g', r),"
-                                    " typeof(r), quote(n), quote(ts), quote(d), quote(ok)"
+                                    " typeof(r), quote(n), quote(ts), quote(d), quote(ok), quote(u)"
                                     " from hard order by id;"))
                 .trimmed(),
             QStringLiteral("1|' O''Brien ** '|X'00FF10'|0.30000000000000004|real|"
                            "'1234567890123456789012345678901.1234567890'|'2021-01-01 00:00:00'|"
-                           "'2024-03-05'|1\n"
-                           "2|NULL|X''|0.0|null|'0.1000000000'|'infinity'|'0044-03-15 BC'|0\n"
-                           "3|'😀'|NULL|-Inf|real|NULL|'2024-03-05 10:11:12.250'|NULL|NULL"));
+                           "'2024-03-05'|1|'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11'\n"
+                           "2|NULL|X''|0.0|null|'0.1000000000'|'infinity'|'0044-03-15 BC'|0|NULL\n"
+                           "3|'😀'|NULL|-Inf|real|NULL|'2024-03-05 10:11:12.250'|NULL|NULL|NULL"));
     }
 
     void copiesEveryValueFromMariaDb() {
         test::MariaDbFixture mariadb(QStringLiteral(
             "create table `it's hard` (id int, t text, b blob, r double, n decimal(40,10),"
-            " ts datetime(6), d date, ok boolean);"
+            " ts datetime(6), d date, ok boolean, u bigint unsigned, y year);"
             "insert into `it's hard` values"
             " (1, ' O''Brien ** C:\\\\new ', x'00ff10', 0.1e0 + 0.2e0,"
             "  123456789012345678901234567890.1234567890, '2021-01-01 00:00:00', '2024-03-05',"
-            "  true),"
-            " (2, NULL, x'', -1.5, 0.1, '2024-03-05 10:11:12.25', '0001-01-01', false),"
-            " (3, '😀', NULL, NULL, NULL, '9999-12-31 23:59:59.999999', NULL, NULL);"));
+            "  true, 18446744073709551615, 0),"
+            " (2, NULL, x'', -1.5, 0.1, '2024-03-05 10:11:12.25', '0001-01-01', false, 7, 2024),"
+            " (3, '😀', NULL, NULL, NULL, '9999-12-31 23:59:59.999999', NULL, NULL, NULL, NULL);"));
         if (!mariadb.isAvailable()) {
             QSKIP(qPrintable(mariadb.unavailableReason()));
         }
@@ -187,15 +189,16 @@ private slots:
         QCOMPARE(copied
                      .run(QStringLiteral(".open '") + target +
                           QStringLiteral("'\nselect id, quote(t), quote(b), printf('%!.17g', r),"
-                                         " typeof(r), quote(n), quote(ts), quote(d), quote(ok)"
-                                         " from \"it's hard\" order by id;"))
+                                         " typeof(r), quote(n), quote(ts), quote(d), quote(ok),"
+                                         " quote(u), quote(y) from \"it's hard\" order by id;"))
                      .trimmed(),
                  QStringLiteral("1|' O''Brien ** C:\\new '|X'00FF10'|0.30000000000000004|real|"
                                 "'123456789012345678901234567890.1234567890'|'2021-01-01 00:00:00'|"
-                                "'2024-03-05'|1\n"
+                                "'2024-03-05'|1|'18446744073709551615'|'0000'\n"
                                 "2|NULL|X''|-1.5|real|'0.1000000000'|'2024-03-05 10:11:12.250'|"
-                                "'0001-01-01'|0\n"
-                                "3|'😀'|NULL|0.0|null|NULL|'9999-12-31 23:59:59.999999'|NULL|NULL"));
+                                "'0001-01-01'|0|'7'|'2024'\n"
+                                "3|'😀'|NULL|0.0|null|NULL|'9999-12-31 23:59:59.999999'|NULL|NULL|"
+                                "NULL|NULL"));
     }
 
     void addsToAnExistingFileAndKeepsTablesWithOtherColumns() {
@@ -220,7 +223,9 @@ private slots:
                  QStringLiteral("11|100\n1|kept"));
     }
 
-    void stopsAtAFailureAndNamesTheTable() {
+    // A table that cannot be written is named with the reason, and the tables after it are
+    // copied all the same.
+    void goesOnAfterAFailureAndNamesTheTable() {
         test::SqliteFixture target(QStringLiteral("create view Numbers as select 1 as n;"));
         auto harness = connected();
         copy(*harness, {"Numbers", "Other"}, QStringLiteral("Numbers"), target.path());
@@ -231,10 +236,15 @@ private slots:
                      QLatin1String("Copying the table Numbers failed:\r\n")),
                  qPrintable(messages.first().text));
         QVERIFY(messages.first().text.contains(QLatin1String("view")));
+        QCOMPARE(messages.first().title, QStringLiteral("Copy Tables"));
         QCOMPARE(messages.first().icon, platform::MessageIcon::Exclamation);
-        QCOMPARE(status(*harness), QStringLiteral("0 Tables and 0 Rows Copied to test.db"));
-        QCOMPARE(target.run(QStringLiteral("select count(*) from sqlite_master;")).trimmed(),
-                 QStringLiteral("1"));
+        QCOMPARE(status(*harness),
+                 QStringLiteral("1 Tables and 1 Rows Copied to test.db; failed: Numbers"));
+        QCOMPARE(target
+                     .run(QStringLiteral("select count(*) from sqlite_master;"
+                                         "select a, \"commit\" from Other;"))
+                     .trimmed(),
+                 QStringLiteral("2\n7|1"));
     }
 
     void refusesFilesItCannotWrite_data() {

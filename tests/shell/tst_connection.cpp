@@ -5,6 +5,8 @@
 
 #include "db/connection.h"
 #include "platform/textpane.h"
+#include "runner/resultview.h"
+#include "runner/rowsetmodel.h"
 #include "shell/connectioncontroller.h"
 #include "shell/connectionrules.h"
 #include "shell/recentconnection.h"
@@ -72,11 +74,16 @@ private slots:
         const auto dialogs = harness.prompts.callsOf(Kind::OpenFile);
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(dialogs.first().file.defaultExtension, QStringLiteral("*.mdb"));
-        QCOMPARE(dialogs.first().file.filters.first(), QStringLiteral("*.mdb"));
+        // The filter it opens with shows every kind of database file Tabrix opens.
+        for (const char* pattern : {"*.db", "*.sqlite", "*.sqlite3", "*.mdb", "*.accdb"}) {
+            QVERIFY(dialogs.first().file.filters.first().contains(QLatin1String(pattern)));
+        }
         QCOMPARE(harness.state().gsConnstring, QStringLiteral("dsn=KorvaneTabrix"));
         QVERIFY(odbcIni().contains(QStringLiteral("[KorvaneTabrix]")));
         QVERIFY(odbcIni().contains(QStringLiteral("Database=") + fixture_->path()));
         QCOMPARE(harness.ui().txDataSource->text(), fixture_->path());
+        QCOMPARE(harness.window.windowTitle(),
+                 QStringLiteral("Korvane Tabrix - " TABRIX_VERSION " - ") + fixture_->path());
         QCOMPARE(harness.tableNames(), QStringList{"Cust"});
         QCOMPARE(harness.state().giDbKind, 1);
         QCOMPARE(harness.state().sStmtSep, QStringLiteral("**"));
@@ -103,6 +110,111 @@ private slots:
         QCOMPARE(failure.icon, platform::MessageIcon::Critical);
         QVERIFY(harness.prompts.callsOf(Kind::Password).isEmpty());
         QVERIFY(!QFile::exists(fixture_->path()));
+    }
+
+    // The connection box says what Connect opens: a path or a connection string typed there
+    // is opened by Enter or Connect, and an emptied box names nothing.
+    void connectsToWhatTheBoxNames() {
+        const test::SqliteFixture other(QStringLiteral("create table Other (a);"));
+        test::WindowHarness harness;
+        harness.prompts.answerConnection(std::nullopt);
+        harness.window.Form_Load();
+        browseToFile(harness, fixture_->path());
+        QCOMPARE(harness.tableNames(), QStringList{"Cust"});
+
+        harness.ui().txDataSource->setText(other.path());
+        QTest::keyClick(harness.ui().txDataSource, Qt::Key_Return);
+        QCOMPARE(harness.tableNames(), QStringList{"Other"});
+        QVERIFY(harness.ui().opFilePath->isChecked());
+        QVERIFY(harness.window.windowTitle().endsWith(QStringLiteral(" - ") + other.path()));
+
+        harness.ui().CdDisConnect->click();
+        QVERIFY(harness.window.windowTitle().endsWith(other.path() +
+                                                      QStringLiteral(" (not connected)")));
+        harness.ui().txDataSource->setText(fixture_->connectionString());
+        harness.ui().CdDisConnect->click();
+        QCOMPARE(harness.tableNames(), QStringList{"Cust"});
+        QVERIFY(harness.ui().opConnString->isChecked());
+        QCOMPARE(harness.state().gsConnstring, fixture_->connectionString());
+        QCOMPARE(harness.ui().txDataSource->text(), fixture_->connectionString());
+
+        // Empty, it names nothing: Connect asks which database, in the dialog.
+        harness.ui().CdDisConnect->click();
+        harness.ui().txDataSource->clear();
+        harness.prompts.answerConnection(std::nullopt);
+        harness.ui().CdDisConnect->click();
+        QCOMPARE(harness.prompts.callsOf(Kind::Connection).size(), 2);
+        QVERIFY(harness.prompts.callsOf(Kind::Password).isEmpty());
+        QVERIFY(!harness.state().bConnected);
+        QVERIFY(harness.tableNames().isEmpty());
+        QCOMPARE(harness.window.windowTitle(), QStringLiteral("Korvane Tabrix - " TABRIX_VERSION));
+    }
+
+    // A password prompt left empty leaves the connection named: the box shows it, Connect
+    // asks for its password again, and the connection dialog starts from it.
+    void keepsTheConnectionWhosePasswordWasNotGiven() {
+        test::WindowHarness harness;
+        harness.prompts.answerConnection(std::nullopt);
+        harness.window.Form_Load();
+        browseToFile(harness, fixture_->path());
+        const QString server = QStringLiteral(
+            "Driver={PostgreSQL Unicode};Server=db.example;Port=5433;"
+            "Database=shop;UID=me");
+        harness.window.connection().setOpener(
+            [](const QString& text, db::DbError* error) -> std::unique_ptr<db::Connection> {
+                if (text.contains(QLatin1String("PostgreSQL"))) {
+                    *error = db::DbError::make(QStringLiteral("28P01"), QStringLiteral("refused"));
+                    return nullptr;
+                }
+                return db::Connection::open(text, error);
+            });
+        harness.ui().opConnString->click();
+        harness.prompts.answerConnection(
+            platform::ConnectionChoice{server + QStringLiteral(";PWD=typo"), QStringLiteral("x")});
+        harness.prompts.answerPassword(std::nullopt);
+        harness.ui().cdBrowse->click();
+        QCOMPARE(harness.ui().txDataSource->text(), server);
+        QVERIFY(harness.tableNames().isEmpty());
+        QCOMPARE(harness.window.windowTitle(), QStringLiteral("Korvane Tabrix - " TABRIX_VERSION
+                                                              " - shop on db.example:5433 (not "
+                                                              "connected)"));
+
+        harness.prompts.answerPassword(std::nullopt);
+        harness.ui().CdDisConnect->click();
+        QCOMPARE(harness.prompts.callsOf(Kind::Password).size(), 2);
+
+        harness.prompts.answerConnection(std::nullopt);
+        harness.ui().cdBrowse->click();
+        QCOMPARE(harness.prompts.callsOf(Kind::Connection).last().defaultText, server);
+    }
+
+    // Another database's tables, fields, table name, chosen columns and rows go when the
+    // window opens another one: nothing it shows belongs to the last one.
+    void forgetsWhatTheLastDatabaseShowed() {
+        const test::SqliteFixture other(QStringLiteral("create table Other (a);"));
+        auto harness = test::WindowHarness::loadedOn(fixture_->connectionString());
+        harness->ui().CdDisConnect->click();
+        harness->clickTable(QStringLiteral("Cust"));
+        harness->selectFields({"ID", "Name"});
+        harness->ui().cdDataview->click();
+        QVERIFY(harness->state().rsGrid);
+
+        harness->ui().txDataSource->setText(other.connectionString());
+        QTest::keyClick(harness->ui().txDataSource, Qt::Key_Return);
+        QCOMPARE(harness->tableNames(), QStringList{"Other"});
+        QCOMPARE(harness->ui().lsTable->currentRow(), -1);
+        QVERIFY(harness->fieldNames().isEmpty());
+        QCOMPARE(harness->ui().txSelTable->text(), QString());
+        QVERIFY(harness->chosenColumns().isEmpty());
+        QVERIFY(!harness->state().rsGrid);
+        QCOMPARE(harness->window.resultView().model().rowCount(), 0);
+        QCOMPARE(harness->state().sLastList, QString());
+
+        // Ctrl+F2 has no table to select from, and runs nothing.
+        platform::TextPane(harness->ui().txOut).setText(QStringLiteral("select * from Cust"));
+        QTest::keyClick(harness->ui().lsTable, Qt::Key_F2, Qt::ControlModifier);
+        QVERIFY(harness->prompts.callsOf(Kind::Message).isEmpty());
+        QVERIFY(harness->window.statusMessage().startsWith(QStringLiteral("No table is chosen")));
     }
 
     void reportsAMissingFileWithoutAskingForAPassword() {
@@ -178,6 +290,12 @@ private slots:
         QCOMPARE(harness.state().sStmtSep, QStringLiteral("**"));
         QVERIFY(odbcIni().contains(QStringLiteral("Driver=Microsoft Access Driver (*.mdb)")));
         QVERIFY(harness.tableNames().contains(QStringLiteral("Order Details")));
+        // Its system tables stay out of the list, whatever flags they carry.
+        harness.listTablesAndViews();
+        QVERIFY(harness.tableNames().contains(QStringLiteral("Sales by Year")));
+        for (const QString& name : harness.tableNames()) {
+            QVERIFY2(!name.startsWith(QLatin1String("MSys")), qPrintable(name));
+        }
     }
 
     // An empty file named as a SQLite file is an empty SQLite database, not an Access file.

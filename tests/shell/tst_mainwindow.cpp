@@ -183,8 +183,10 @@ private slots:
 
     void loadsWithCaptionTableListAndColour() {
         auto harness = test::WindowHarness::loadedOn(fixture_->connectionString());
-        QCOMPARE(harness->window.windowTitle(),
-                 QStringLiteral("Korvane Tabrix - ") + QStringLiteral(TABRIX_VERSION));
+        // The caption names the database, and says while it is not connected.
+        const QString caption =
+            QStringLiteral("Korvane Tabrix - " TABRIX_VERSION " - ") + fixture_->path();
+        QCOMPARE(harness->window.windowTitle(), caption + QStringLiteral(" (not connected)"));
         QVERIFY(harness->ui().lstObjType->item(0)->isSelected());
         QCOMPARE(harness->ui().SSTab1->currentIndex(), 0);
         // The load ends disconnected; showing the window builds the list again.
@@ -193,6 +195,7 @@ private slots:
         harness->window.show();
         QTRY_COMPARE(harness->tableNames(), QStringList{"Cust"});
         QVERIFY(harness->state().bConnected);
+        QCOMPARE(harness->window.windowTitle(), caption);
         const QColor colour = harness->window.palette().color(QPalette::Window);
         for (int component : {colour.red(), colour.green(), colour.blue()}) {
             QVERIFY(component >= 0 && component <= 251);

@@ -1,4 +1,7 @@
+#include <QDir>
+#include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "shell/autostart.h"
@@ -211,6 +214,8 @@ private slots:
         QTest::newRow("connection string")
             << QStringList{"st=Win", "Driver=SQLite3;Database=/tmp/x.db"} << true
             << "Driver=SQLite3;Database=/tmp/x.db";
+        QTest::newRow("unknown options, the first one told")
+            << QStringList{"--verbose", "--level=3"} << false << "";
     }
     void readsTheCommandLine() {
         QFETCH(QStringList, arguments);
@@ -220,6 +225,67 @@ private slots:
         QCOMPARE(options.startInTray, tray);
         QCOMPARE(options.connectionString, connectionString);
         QVERIFY(options.databaseFile.isEmpty());
+        QCOMPARE(options.unknownOption,
+                 arguments.value(0).startsWith(QLatin1Char('-')) ? arguments.value(0) : QString());
+    }
+
+    void takesAFileNamedLikeAnOption() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("-old.db"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        const shell::StartOptions options = shell::parseCommandLine({QStringLiteral("-old.db")});
+        QDir::setCurrent(before);
+        QCOMPARE(options.databaseFile, path);
+        QVERIFY(options.unknownOption.isEmpty());
+    }
+
+    void answersHelpAndVersionFirst_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("request");
+        using shell::InfoRequest;
+        QTest::newRow("nothing") << QStringList() << int(InfoRequest::None);
+        QTest::newRow("a file") << QStringList{"shop.db"} << int(InfoRequest::None);
+        QTest::newRow("--help after a file")
+            << QStringList{"shop.db", "--help"} << int(InfoRequest::Help);
+        QTest::newRow("-h") << QStringList{"-h"} << int(InfoRequest::Help);
+        QTest::newRow("--version") << QStringList{"--version"} << int(InfoRequest::Version);
+        QTest::newRow("the first one counts")
+            << QStringList{"--version", "--help"} << int(InfoRequest::Version);
+        QTest::newRow("not a prefix") << QStringList{"--helpme", "-v"} << int(InfoRequest::None);
+    }
+    void answersHelpAndVersionFirst() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, request);
+        QCOMPARE(int(shell::infoRequest(arguments)), request);
+    }
+
+    void writesTheHelp() {
+        QCOMPARE(
+            shell::helpText(QStringLiteral("tabrix")),
+            QStringLiteral(
+                "Usage: tabrix [st=Win] [FILE | CONNECTION-STRING]\n"
+                "Tabrix opens one database through ODBC: a workbench for developers of database\n"
+                "applications.\n"
+                "\n"
+                "  FILE               a SQLite or Access database file, opened through the user\n"
+                "                     data source KorvaneTabrix\n"
+                "  CONNECTION-STRING  an ODBC connection string (an argument holding \"=\"), e.g.\n"
+                "                     \"Driver={PostgreSQL Unicode};Database=shop;UID=me\"\n"
+                "  st=Win             start in the notification area (any letter case)\n"
+                "  -h, --help         show this help and exit\n"
+                "  --version          show the version and exit\n"
+                "\n"
+                "Without either, Tabrix reopens the last connection string, or shows the\n"
+                "connection dialog at the first start.\n"));
+        QCOMPARE(shell::versionText(QStringLiteral("1.0.0")), QStringLiteral("Tabrix 1.0.0\n"));
+        QCOMPARE(shell::unknownOptionText(QStringLiteral("tabrix"), QStringLiteral("--verbose")),
+                 QStringLiteral("tabrix: unknown option \"--verbose\"\n"
+                                "Try \"tabrix --help\" for the command-line forms.\n"));
     }
 
     void takesAFileFromTheCommandLine() {
@@ -231,6 +297,9 @@ private slots:
     void buildsTheCaption() {
         QCOMPARE(shell::windowCaption(QStringLiteral("Tabrix"), QStringLiteral("1.4.9")),
                  QStringLiteral("Korvane Tabrix - 1.4.9"));
+        QCOMPARE(shell::windowCaption(QStringLiteral("Tabrix"), QStringLiteral("1.4.9"),
+                                      QStringLiteral("shop on 127.0.0.1"), false),
+                 QStringLiteral("Korvane Tabrix - 1.4.9 - shop on 127.0.0.1 (not connected)"));
     }
 };
 

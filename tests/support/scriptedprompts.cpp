@@ -9,31 +9,35 @@ using platform::MessageAnswer;
 using platform::MessageButtons;
 
 void ScriptedPrompts::answerMessage(MessageAnswer answer) {
-    answers_ << Answer{Kind::Message, answer, {}, {}, {}};
+    answers_ << Answer{Kind::Message, answer, {}, {}, {}, {}};
 }
 
 void ScriptedPrompts::answerInput(std::optional<QString> answer) {
-    answers_ << Answer{Kind::Input, MessageAnswer::Cancel, std::move(answer), {}, {}};
+    answers_ << Answer{Kind::Input, MessageAnswer::Cancel, std::move(answer), {}, {}, {}};
 }
 
 void ScriptedPrompts::answerPassword(std::optional<QString> answer) {
-    answers_ << Answer{Kind::Password, MessageAnswer::Cancel, std::move(answer), {}, {}};
+    answers_ << Answer{Kind::Password, MessageAnswer::Cancel, std::move(answer), {}, {}, {}};
 }
 
 void ScriptedPrompts::answerOpenFile(std::optional<QString> answer) {
-    answers_ << Answer{Kind::OpenFile, MessageAnswer::Cancel, std::move(answer), {}, {}};
+    answers_ << Answer{Kind::OpenFile, MessageAnswer::Cancel, std::move(answer), {}, {}, {}};
 }
 
 void ScriptedPrompts::answerSaveFile(std::optional<QString> answer) {
-    answers_ << Answer{Kind::SaveFile, MessageAnswer::Cancel, std::move(answer), {}, {}};
+    answers_ << Answer{Kind::SaveFile, MessageAnswer::Cancel, std::move(answer), {}, {}, {}};
+}
+
+void ScriptedPrompts::answerChoice(std::optional<int> answer) {
+    answers_ << Answer{Kind::Choice, MessageAnswer::Cancel, {}, {}, {}, answer};
 }
 
 void ScriptedPrompts::answerConnection(std::optional<platform::ConnectionChoice> answer) {
-    answers_ << Answer{Kind::Connection, MessageAnswer::Cancel, {}, std::move(answer), {}};
+    answers_ << Answer{Kind::Connection, MessageAnswer::Cancel, {}, std::move(answer), {}, {}};
 }
 
 void ScriptedPrompts::answerDialog(DialogScript script) {
-    answers_ << Answer{Kind::Dialog, MessageAnswer::Cancel, {}, {}, std::move(script)};
+    answers_ << Answer{Kind::Dialog, MessageAnswer::Cancel, {}, {}, std::move(script), {}};
 }
 
 QList<ScriptedPrompts::Call> ScriptedPrompts::callsOf(Kind kind) const {
@@ -56,7 +60,7 @@ std::optional<ScriptedPrompts::Answer> ScriptedPrompts::take(Kind kind, const QS
 
 MessageAnswer ScriptedPrompts::message(const QString& text, const QString& title,
                                        platform::MessageIcon icon, MessageButtons buttons) {
-    calls_ << Call{Kind::Message, text, platform::promptTitle(title), icon, buttons, {}, {}};
+    calls_ << Call{Kind::Message, text, platform::promptTitle(title), icon, buttons, {}, {}, {}};
     if (buttons == MessageButtons::Ok) {
         return MessageAnswer::Ok;
     }
@@ -66,41 +70,49 @@ MessageAnswer ScriptedPrompts::message(const QString& text, const QString& title
 
 std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QString& title,
                                               const QString& defaultText) {
-    calls_ << Call{Kind::Input, prompt, platform::promptTitle(title), {}, {}, defaultText, {}};
+    calls_ << Call{Kind::Input, prompt, platform::promptTitle(title), {}, {}, defaultText, {}, {}};
     const auto answer = take(Kind::Input, prompt);
     return answer ? answer->text : std::nullopt;
 }
 
 std::optional<QString> ScriptedPrompts::password(const QString& prompt, const QString& title) {
-    calls_ << Call{Kind::Password, prompt, platform::promptTitle(title), {}, {}, {}, {}};
+    calls_ << Call{Kind::Password, prompt, platform::promptTitle(title), {}, {}, {}, {}, {}};
     const auto answer = take(Kind::Password, prompt);
     return answer ? answer->text : std::nullopt;
 }
 
 std::optional<QString> ScriptedPrompts::openFile(const platform::FileDialogOptions& options) {
-    calls_ << Call{Kind::OpenFile, options.title, {}, {}, {}, {}, options};
+    calls_ << Call{Kind::OpenFile, options.title, {}, {}, {}, {}, options, {}};
     const auto answer = take(Kind::OpenFile, QStringLiteral("open file"));
     return answer ? answer->text : std::nullopt;
 }
 
 std::optional<QString> ScriptedPrompts::saveFile(const platform::FileDialogOptions& options) {
-    calls_ << Call{Kind::SaveFile, options.title, {}, {}, {}, {}, options};
+    calls_ << Call{Kind::SaveFile, options.title, {}, {}, {}, {}, options, {}};
     const auto answer = take(Kind::SaveFile, QStringLiteral("save file"));
     return answer ? answer->text : std::nullopt;
 }
 
 void ScriptedPrompts::showText(const QString& title, const QString& text) {
-    calls_ << Call{Kind::ShowText, text, title, {}, {}, {}, {}};
+    calls_ << Call{Kind::ShowText, text, title, {}, {}, {}, {}, {}};
 }
 
-std::optional<platform::ConnectionChoice> ScriptedPrompts::chooseConnection() {
-    calls_ << Call{Kind::Connection, {}, {}, {}, {}, {}, {}};
+std::optional<int> ScriptedPrompts::choose(const QString& question, const QString& title,
+                                           const QStringList& choices) {
+    calls_ << Call{Kind::Choice, question, platform::promptTitle(title), {}, {}, {}, {}, choices};
+    const auto answer = take(Kind::Choice, question);
+    return answer ? answer->choice : std::nullopt;
+}
+
+std::optional<platform::ConnectionChoice> ScriptedPrompts::chooseConnection(
+    const platform::ConnectionChoice& offered) {
+    calls_ << Call{Kind::Connection, {}, {}, {}, {}, offered.connectionString, {}, {}};
     const auto answer = take(Kind::Connection, QStringLiteral("connection dialog"));
     return answer ? answer->connection : std::nullopt;
 }
 
 int ScriptedPrompts::showDialog(QDialog& dialog) {
-    calls_ << Call{Kind::Dialog, {}, dialog.windowTitle(), {}, {}, {}, {}};
+    calls_ << Call{Kind::Dialog, {}, dialog.windowTitle(), {}, {}, {}, {}, {}};
     const auto answer = take(Kind::Dialog, dialog.windowTitle());
     dialog.setResult(QDialog::Rejected);
     dialog.show();

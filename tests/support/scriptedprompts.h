@@ -15,7 +15,17 @@ namespace tabrix::test {
 // kind, and a prompt that finds none fails the running test and is answered as cancelled.
 class ScriptedPrompts : public platform::Prompts {
 public:
-    enum class Kind { Message, Input, Password, OpenFile, SaveFile, ShowText, Connection, Dialog };
+    enum class Kind {
+        Message,
+        Input,
+        Password,
+        OpenFile,
+        SaveFile,
+        ShowText,
+        Choice,
+        Connection,
+        Dialog
+    };
     // What the user does in a dialog shown through showDialog, which is shown meanwhile; a
     // dialog the script leaves open is cancelled.
     using DialogScript = std::function<void(QDialog&)>;
@@ -26,8 +36,9 @@ public:
         QString title;  // as shown, the application's title standing for an empty one
         platform::MessageIcon icon = platform::MessageIcon::None;
         platform::MessageButtons buttons = platform::MessageButtons::Ok;
-        QString defaultText;
+        QString defaultText;  // the default text, the connection string offered
         platform::FileDialogOptions file;
+        QStringList choices;
     };
 
     void answerMessage(platform::MessageAnswer answer);
@@ -35,6 +46,8 @@ public:
     void answerPassword(std::optional<QString> answer);
     void answerOpenFile(std::optional<QString> answer);
     void answerSaveFile(std::optional<QString> answer);
+    // The index of the choice the user picks; nothing cancels the question.
+    void answerChoice(std::optional<int> answer);
     void answerConnection(std::optional<platform::ConnectionChoice> answer);
     void answerDialog(DialogScript script);
 
@@ -54,7 +67,10 @@ public:
     std::optional<QString> saveFile(const platform::FileDialogOptions& options) override;
     void beep() override { ++beeps_; }
     void showText(const QString& title, const QString& text) override;
-    std::optional<platform::ConnectionChoice> chooseConnection() override;
+    std::optional<int> choose(const QString& question, const QString& title,
+                              const QStringList& choices) override;
+    std::optional<platform::ConnectionChoice> chooseConnection(
+        const platform::ConnectionChoice& offered) override;
     int showDialog(QDialog& dialog) override;
 
 private:
@@ -64,6 +80,7 @@ private:
         std::optional<QString> text;
         std::optional<platform::ConnectionChoice> connection;
         DialogScript dialog;
+        std::optional<int> choice;
     };
     std::optional<Answer> take(Kind kind, const QString& what);
 

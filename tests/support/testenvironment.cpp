@@ -87,6 +87,10 @@ QString canaryLibrary() {
     return QStringLiteral(TABRIX_CANARY_LIBRARY);
 }
 
+QString journalWriterProgram() {
+    return QStringLiteral(TABRIX_JOURNAL_WRITER);
+}
+
 bool canaryLoaded() {
     return qEnvironmentVariableIsSet("TABRIX_CANARY_LOADED");
 }

@@ -52,6 +52,9 @@ QString sampleDatabase();
 QString canaryLibrary();
 bool canaryLoaded();
 
+// The program that keeps a pane's journal until it is killed (support/journalwriter.cpp).
+QString journalWriterProgram();
+
 // The entries of a data source in the user's odbc.ini ($ODBCINI), read as plain text:
 // key -> value, blanks around both dropped. Empty when the section is absent.
 QMap<QString, QString> dataSourceEntries(const QString& dataSource);

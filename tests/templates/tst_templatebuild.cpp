@@ -298,7 +298,7 @@ private slots:
                                              "\r\n Insert into  Cust(ID,Name,City,Joined)\r\n"
                                              "Values (8,'Ann',NULL,NULL)\r\n**"
                                              "\r\n Insert into  Cust(ID,Name,City,Joined)\r\n"
-                                             "Values (7,'O''Brien','Leeds','2024-03-05')\r\n**");
+                                             "Values (7,'O''Brien ','Leeds','2024-03-05')\r\n**");
         QCOMPARE(built(*harness), expected);
 
         // A statement without rows leaves the grid and its selection, but no grid query.
@@ -310,6 +310,23 @@ private slots:
                                            "\r\n Insert into  Cust()\r\n)\r\n**");
         QCOMPARE(built(*harness), expected);
         QVERIFY(messages(*harness).isEmpty());
+    }
+
+    // Without a table to write into, INSERTSQL says so and writes nothing.
+    void insertSqlAsksForATable() {
+        auto harness = loaded();
+        Ui::frmMain& ui = harness->ui();
+        runPane(*harness, QStringLiteral("select * from Cust"));
+        selectGridRows(*harness, {0});
+        ui.txSelTable->setText(QStringLiteral("  "));
+        TextPane(ui.txBuiltCode).setText(QStringLiteral("kept"));
+        choose(*harness, QStringLiteral("INSERTSQL"));
+        QCOMPARE(built(*harness), QStringLiteral("kept"));
+        const auto shown = messages(*harness);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().text.startsWith(QStringLiteral("No table is named")),
+                 qPrintable(shown.first().text));
+        QCOMPARE(shown.first().icon, platform::MessageIcon::Exclamation);
     }
 
     // SQLite keeps any text in a date column, and writes it back as that text.

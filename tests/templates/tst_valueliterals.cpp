@@ -39,6 +39,11 @@ templates::InsertTarget target(Dbms dbms) {
     return made;
 }
 
+// How a connection to the DBMS reads a backslash: as MySQL's sql_mode says, or as itself.
+db::Backslash backslashOf(Dbms dbms, const QString& sqlMode) {
+    return dbms == Dbms::MySql ? db::backslashOfSqlMode(sqlMode) : db::Backslash::Plain;
+}
+
 const double kInfinity = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -104,6 +109,18 @@ private slots:
                                         << Dbms::Postgres << "3.141592653589793";
         QTest::newRow("largest doubles")
             << QVariant(1e308) << AdoType::Double << Dbms::Sqlite << "1e+308";
+        QTest::newRow("minus zero, PostgreSQL")
+            << QVariant(-0.0) << AdoType::Double << Dbms::Postgres << "'-0'";
+        QTest::newRow("minus zero, SQLite")
+            << QVariant(-0.0) << AdoType::Double << Dbms::Sqlite << "-0e0";
+        QTest::newRow("zero") << QVariant(0.0) << AdoType::Double << Dbms::Postgres << "0";
+        QTest::newRow("largest unsigned")
+            << QVariant(std::numeric_limits<quint64>::max()) << AdoType::UnsignedBigInt
+            << Dbms::MySql << "18446744073709551615";
+        QTest::newRow("SQLite's text 'Inf' in a number column")
+            << QVariant(QStringLiteral("Inf")) << AdoType::Double << Dbms::Sqlite << "'Inf'";
+        QTest::newRow("a MariaDB year as its digits")
+            << QVariant(QStringLiteral("0000")) << AdoType::Char << Dbms::MySql << "'0000'";
         QTest::newRow("decimal kept as digits")
             << QVariant(QStringLiteral("12345678901234567890.5")) << AdoType::Numeric
             << Dbms::SqlServer << "12345678901234567890.5";
@@ -128,16 +145,17 @@ private slots:
         QTest::newRow("empty text in a number column")
             << QVariant(QString()) << AdoType::Double << Dbms::Sqlite << "''";
         QTest::newRow("NULL number") << QVariant() << AdoType::Integer << Dbms::Access << "NULL";
-        QTest::newRow("text") << QVariant(QStringLiteral("O'Brien ")) << AdoType::VarWChar
-                              << Dbms::Access << "'O''Brien'";
+        QTest::newRow("text keeps its blanks")
+            << QVariant(QStringLiteral(" O'Brien ")) << AdoType::VarWChar << Dbms::Access
+            << "' O''Brien '";
         QTest::newRow("only blanks")
-            << QVariant(QStringLiteral("   ")) << AdoType::VarChar << Dbms::Access << "''";
+            << QVariant(QStringLiteral("   ")) << AdoType::VarChar << Dbms::Access << "'   '";
         QTest::newRow("NULL text") << QVariant() << AdoType::VarChar << Dbms::Postgres << "NULL";
         QTest::newRow("NULL Boolean") << QVariant() << AdoType::Boolean << Dbms::Postgres << "NULL";
         QTest::newRow("NULL big int") << QVariant() << AdoType::BigInt << Dbms::Postgres << "NULL";
         QTest::newRow("NULL GUID") << QVariant() << AdoType::Guid << Dbms::Postgres << "NULL";
-        QTest::newRow("line breaks kept")
-            << QVariant(QStringLiteral("a\r\nb")) << AdoType::WChar << Dbms::Sqlite << "'a\r\nb'";
+        QTest::newRow("tabs kept")
+            << QVariant(QStringLiteral("\ta\t")) << AdoType::WChar << Dbms::Sqlite << "'\ta\t'";
         QTest::newRow("Boolean true")
             << QVariant(true) << AdoType::Boolean << Dbms::Access << "'True'";
         QTest::newRow("Boolean false")
@@ -238,12 +256,69 @@ private slots:
         QFETCH(QString, sqlMode);
         QFETCH(int, type);
         QFETCH(QString, literal);
-        const db::Backslash backslash =
-            dbms == Dbms::MySql ? db::backslashOfSqlMode(sqlMode) : db::Backslash::Plain;
+        const db::Backslash backslash = backslashOf(dbms, sqlMode);
         const BuiltText built = templates::FormatSqlValue(QStringLiteral("C:\\new it\\'s \\"), type,
                                                           dbms, nullptr, backslash);
         QVERIFY(built.ok());
         QCOMPARE(built.text, literal);
+    }
+
+    // The output pane makes a line break of a lone CR or LF and cannot hold a NUL: a text
+    // holding them is written with the DBMS's escapes or character codes, none of them left in
+    // the literal.
+    void writesLineBreaksThatSurviveThePane_data() {
+        QTest::addColumn<Dbms>("dbms");
+        QTest::addColumn<QString>("sqlMode");  // MySQL's
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("literal");
+        const QString escapes = QStringLiteral("STRICT_TRANS_TABLES");
+        const QString noEscapes = QStringLiteral("NO_BACKSLASH_ESCAPES");
+        QTest::newRow("LF, SQLite") << Dbms::Sqlite << ""
+                                    << "a\nb"
+                                    << "'a' || char(10) || 'b'";
+        QTest::newRow("CR LF first, SQLite") << Dbms::Sqlite << ""
+                                             << "\r\nb "
+                                             << "char(13,10) || 'b '";
+        QTest::newRow("CR last, SQLite") << Dbms::Sqlite << ""
+                                         << "it's\r"
+                                         << "'it''s' || char(13)";
+        QTest::newRow("only a line break, SQLite") << Dbms::Sqlite << ""
+                                                   << "\n"
+                                                   << "char(10)";
+        QTest::newRow("NUL, SQLite")
+            << Dbms::Sqlite << "" << QString::fromUtf8("a\0b", 3) << "'a' || char(0) || 'b'";
+        QTest::newRow("PostgreSQL") << Dbms::Postgres << ""
+                                    << "it's C:\\\r\n\n"
+                                    << "E'it''s C:\\\\\\r\\n\\n'";
+        QTest::newRow("MariaDB, escapes")
+            << Dbms::MySql << escapes << QString::fromUtf8("C:\\new\n\r\0", 9)
+            << "'C:\\\\new\\n\\r\\0'";
+        QTest::newRow("MariaDB, no escapes")
+            << Dbms::MySql << noEscapes << "a\r\nb\\ 'c'"
+            << "CONCAT('a', CHAR(13,10 USING utf8mb4), 'b\\ ''c''')";
+        QTest::newRow("SQL Server") << Dbms::SqlServer << ""
+                                    << "a\r\nb"
+                                    << "'a' + CHAR(13) + CHAR(10) + 'b'";
+        QTest::newRow("Access") << Dbms::Access << ""
+                                << "a\nb"
+                                << "'a' & Chr(10) & 'b'";
+        QTest::newRow("another DBMS") << Dbms::Other << ""
+                                      << "a\nb"
+                                      << "'a' || CHR(10) || 'b'";
+    }
+    void writesLineBreaksThatSurviveThePane() {
+        QFETCH(Dbms, dbms);
+        QFETCH(QString, sqlMode);
+        QFETCH(QString, text);
+        QFETCH(QString, literal);
+        const db::Backslash backslash = backslashOf(dbms, sqlMode);
+        const BuiltText built =
+            templates::FormatSqlValue(text, AdoType::VarWChar, dbms, nullptr, backslash);
+        QVERIFY(built.ok());
+        QCOMPARE(built.text, literal);
+        for (const QChar unsafe : {QChar(u'\r'), QChar(u'\n'), QChar(0)}) {
+            QVERIFY(!built.text.contains(unsafe));
+        }
     }
 
     // Month names and the decimal mark do not follow the user's language.
@@ -288,10 +363,10 @@ private slots:
         const QString query = QStringLiteral("select ID, Name, Joined from Cust");
         QTest::newRow("Access") << Dbms::Access << QList<QVariantList>{kOBrien} << query
                                 << "\r\n Insert into  Cust(ID,Name,Joined)\r\n"
-                                   "Values (7,'O''Brien',#Mar/05/2024#)\r\n**";
+                                   "Values (7,'O''Brien ',#Mar/05/2024#)\r\n**";
         QTest::newRow("SQL Server") << Dbms::SqlServer << QList<QVariantList>{kOBrien} << query
                                     << "\r\n Insert into  Cust(ID,Name,Joined)\r\n"
-                                       "Values (7,'O''Brien','05/Mar/2024')\r\nGO";
+                                       "Values (7,'O''Brien ','05/Mar/2024')\r\nGO";
         QTest::newRow("three rows in the order given")
             << Dbms::Sqlite
             << QList<QVariantList>{{qint64{3}, "Cy", QDate(2023, 12, 25)},
@@ -299,7 +374,7 @@ private slots:
                                    {qint64{1}, "Ann", QVariant()}}
             << query
             << "\r\n Insert into  Cust(ID,Name,Joined)\r\nValues (3,'Cy','2023-12-25')\r\n**"
-               "\r\n Insert into  Cust(ID,Name,Joined)\r\nValues (7,'O''Brien','2024-03-05')\r\n**"
+               "\r\n Insert into  Cust(ID,Name,Joined)\r\nValues (7,'O''Brien ','2024-03-05')\r\n**"
                "\r\n Insert into  Cust(ID,Name,Joined)\r\nValues (1,'Ann',NULL)\r\n**";
         QTest::newRow("NULL number, text and date")
             << Dbms::Access << QList<QVariantList>{{QVariant(), QVariant(), QVariant()}} << query
@@ -377,7 +452,7 @@ private slots:
                      built.failure->description.contains(QStringLiteral("\"Joined\"")),
                  qPrintable(built.failure->description));
         QCOMPARE(built.text, QStringLiteral("\r\n Insert into  Cust(ID,Name,Joined)\r\n"
-                                            "Values (7,'O''Brien',#Mar/05/2024#)\r\n**"));
+                                            "Values (7,'O''Brien ',#Mar/05/2024#)\r\n**"));
     }
 };
 

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 #include "platform/textpane.h"
 #include "runner/statementcaption.h"
 #include "shell/statuspanels.h"
@@ -14,6 +16,7 @@
 #include "support/sqlitefixture.h"
 #include "support/testregistry.h"
 #include "support/windowharness.h"
+#include "transfer/delimitedfile.h"
 #include "transfer/importer.h"
 #include "ui_frmmain.h"
 
@@ -40,6 +43,14 @@ QByteArray peopleLines(int lines, const QList<int>& bad = {}) {
     return text;
 }
 
+// How a file is read: CSV or plain, with a first line of names or not, and whether lines of
+// other field counts are refused.
+struct Reading {
+    bool csv = false;
+    bool names = false;
+    bool refuseOtherCounts = false;
+};
+
 }  // namespace
 
 // The "Data Transfer" tab as a user drives it: Locate, Process, the final box, the output
@@ -64,16 +75,21 @@ class TestDataImport : public QObject {
 
     // Fills the tab and the chosen columns, and presses "Process..".
     void process(const QString& table, const QStringList& columns, const QString& path,
-                 bool buildSql = true, bool runInsert = true) {
+                 bool buildSql = true, bool runInsert = true, Reading reading = {}) {
         ui().txSelTable->setText(table);
         ui().lsSelFlds->clear();
         ui().lsSelFlds->addItems(columns);
         ui().TxDtSource->setText(path);
         ui().chBuildSql->setChecked(buildSql);
         ui().chRunInsert->setChecked(runInsert);
+        ui().chCsv->setChecked(reading.csv);
+        ui().chFirstLineNames->setChecked(reading.names);
+        ui().chRefuseFieldCount->setChecked(reading.refuseOtherCounts);
         harness_->prompts.clearCalls();
         ui().cdDtProcess->click();
     }
+
+    QString status() { return harness_->window.statusPanels().panelText(3); }
 
     QStringList messages() const {
         QStringList texts;
@@ -185,8 +201,7 @@ private slots:
                 false, true);
         QCOMPARE(messages(), QStringList{"Process Complete! Total Lines: 25 Error: 2"});
         QCOMPARE(ui().FlexMain->rowCount(), 12);
-        QCOMPARE(listColumn(1), (QStringList{"7\tbad\t" + listColumn(3).value(0),
-                                             "19\tbad\t" + listColumn(3).value(1)}));
+        QCOMPARE(listColumn(1), (QStringList{"7\tbad\tcity7", "19\tbad\tcity19"}));
         QCOMPARE(listColumn(2), (QStringList{"7", "19"}));
         QVERIFY2(listColumn(3).value(0).contains(QStringLiteral("CHECK constraint failed")),
                  qPrintable(listColumn(3).value(0)));
@@ -219,14 +234,14 @@ private slots:
     void recordsEveryRefusedLine_data() {
         QTest::addColumn<QStringList>("columns");
         QTest::addColumn<QByteArray>("lines");
-        QTest::addColumn<QStringList>("records");  // %e: the error
+        QTest::addColumn<QStringList>("records");
         QTest::addColumn<QStringList>("lineNumbers");
         QTest::newRow("one field") << QStringList{"name", "city"} << QByteArray("a,b\r\nbad\r\n")
                                    << QStringList{"bad"} << QStringList{"2"};
         QTest::newRow("empty line") << QStringList{"name", "city"} << QByteArray("\r\na,b\r\n")
                                     << QStringList{""} << QStringList{"1"};
         QTest::newRow("two skipped at the end")
-            << QStringList{"name", "**", "**"} << QByteArray("a,b,c\r\n") << QStringList{"a\tb\t%e"}
+            << QStringList{"name", "**", "**"} << QByteArray("a,b,c\r\n") << QStringList{"a\tb\tc"}
             << QStringList{"1"};
     }
     void recordsEveryRefusedLine() {
@@ -238,9 +253,6 @@ private slots:
         const QStringList errors = listColumn(3);
         QCOMPARE(errors.size(), records.size());
         QVERIFY(!errors.contains(QString()));
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            records[i].replace(QStringLiteral("%e"), errors.at(i));
-        }
         QCOMPARE(listColumn(1), records);
         QCOMPARE(listColumn(2), lineNumbers);
         QCOMPARE(ui().dg_MainCaption->toolTip(), QStringLiteral("Lines the last import refused: ") +
@@ -415,6 +427,215 @@ private slots:
                      hex(QStringLiteral("\\\\srv\\share\\")) + QLatin1Char('|') +
                      hex(QStringLiteral("it's \"q\"")) + QLatin1Char('|') +
                      hex(QStringLiteral("**")));
+        harness_.reset();
+    }
+
+    // A file whose first lines hold a quoted field is read as CSV; otherwise the choice made
+    // last stays, and is kept for the next run of the program.
+    void choosesCsvForAQuotedFile_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("csvBefore");
+        QTest::addColumn<bool>("csv");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("quoted fields")
+            << QByteArray("\"id\",\"name\"\r\n1,x\r\n") << false << true
+            << "Read as CSV (quoted fields): the file's first lines hold a field in double quotes.";
+        QTest::newRow("plain file, CSV chosen last")
+            << QByteArray("1,x\r\n") << true << true
+            << "Read as CSV (quoted fields), as chosen last.";
+        QTest::newRow("plain file")
+            << QByteArray("1,x\r\n") << false << false
+            << "Read as plain fields, split at every comma: no field of the file's first lines "
+               "is in double quotes.";
+    }
+    void choosesCsvForAQuotedFile() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, csvBefore);
+        QFETCH(bool, csv);
+        QFETCH(QString, said);
+        ui().chCsv->setChecked(csvBefore);
+        harness_->prompts.answerOpenFile(fileOf(bytes));
+        ui().cdDTLocate->click();
+        QCOMPARE(ui().chCsv->isChecked(), csv);
+        QCOMPARE(status(), said);
+        QCOMPARE(ui().lblSampleText->text().contains(QStringLiteral("double quotes")), csv);
+        harness_ = test::WindowHarness::loadedOn(fixture_->connectionString());
+        QCOMPARE(ui().chCsv->isChecked(), csv);
+        ui().chCsv->setChecked(false);
+    }
+
+    // Quoted commas, quotes and line breaks, NULL and the empty text, fields placed by the
+    // first line's names, and a refused record listed under the line it begins on.
+    void readsCsvWithAFirstLineOfNames() {
+        process(QStringLiteral("Persons"), {"Code_pkid", "Name", "City"},
+                fileOf("\"City\",\"Name\",\"Code\"\r\n"
+                       "Leeds,\"O'Brien, Pat \"\"PJ\"\"\",x\r\n"
+                       "York,\"two\r\nlines\",y\r\n"
+                       ",\"\",z\r\n"
+                       "Hull,\"bad\"quote,w\r\n"),
+                true, true, {true, true, false});
+        QCOMPARE(messages(), QStringList{"Process Complete! Total Lines: 6 Error: 1"});
+        QCOMPARE(query(QStringLiteral("SELECT Code, hex(Name), quote(City) FROM Persons"
+                                      " WHERE Code > 16 ORDER BY Code;")),
+                 QStringLiteral("17|") +
+                     QString::fromLatin1(QByteArray("O'Brien, Pat \"PJ\"").toHex().toUpper()) +
+                     QStringLiteral("|'Leeds'\n18|") +
+                     QString::fromLatin1(QByteArray("two\r\nlines").toHex().toUpper()) +
+                     QStringLiteral("|'York'\n19||NULL"));
+        QCOMPARE(listColumn(1), QStringList{"Hull\tbadquote\tw"});
+        QCOMPARE(listColumn(2), QStringList{"6"});
+        QCOMPARE(listColumn(3), QStringList{"Field 2 has text after its closing quote."});
+        QVERIFY(paneText().contains(
+            QStringLiteral("INSERT into Persons (Code,Name,City) VALUES (19,'',NULL);")));
+        QVERIFY2(status().startsWith(QStringLiteral(
+                     "6 Lines done, 1 refused; read as CSV (quoted fields), the first line as "
+                     "names: 3 columns matched by name, 0 by place; the file was read as UTF-8.")),
+                 qPrintable(status()));
+    }
+
+    // The output pane makes CR LF of every line break it holds: the statements Build Sql writes
+    // there keep a CSV value's lone LF and CR when the pane runs them.
+    void keepsLineBreaksThroughThePane() {
+        process(QStringLiteral("Persons"), {"Code", "Name"},
+                fileOf("1,\"a\nb\"\r\n2,\"c\rd\"\r\n3,\"e\r\nf\"\r\n"), true, false,
+                {true, false, false});
+        QCOMPARE(messages(), QStringList{"Process Complete! Total Lines: 6 Error: 0"});
+        ui().cdExecQry->click();
+        QCOMPARE(query(QStringLiteral("SELECT Code, hex(Name) FROM Persons WHERE Code < 16"
+                                      " ORDER BY Code;")),
+                 QStringLiteral("1|610A62\n2|630D64\n3|650D0A66"));
+    }
+
+    // Lines of other field counts are written as far as they go, and the status names them;
+    // or they are refused, each with its counts.
+    void reportsLinesOfOtherFieldCounts_data() {
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("reasons");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("written short")
+            << false << "1|a|x\n2|b|NULL\n3|c|y\n4|d|z" << QStringList{}
+            << "lines 3 and 4 had more fields than the 3 columns: the extra fields were left out; "
+               "line 2 had fewer fields than the 3 columns: the columns without a field were left "
+               "out";
+        QTest::newRow("refused")
+            << true << "1|a|x"
+            << QStringList{"2 fields, 3 columns", "4 fields, 3 columns", "5 fields, 3 columns"}
+            << "lines 3 and 4 had more fields than the 3 columns and were refused; line 2 had "
+               "fewer fields than the 3 columns and was refused";
+    }
+    void reportsLinesOfOtherFieldCounts() {
+        QFETCH(bool, refuse);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, reasons);
+        QFETCH(QString, said);
+        process(QStringLiteral("people"), {"id", "name", "city"},
+                fileOf("1,a,x\r\n2,b\r\n3,c,y,extra\r\n4,d,z,e,f\r\n"), false, true,
+                {false, false, refuse});
+        QCOMPARE(query(QStringLiteral(
+                     "SELECT id, name, coalesce(city, 'NULL') FROM people ORDER BY id;")),
+                 stored);
+        QCOMPARE(listColumn(3), reasons);
+        QVERIFY2(status().contains(said), qPrintable(status()));
+    }
+
+    // "Build Sql" starts with a separator line when the pane holds a statement that does not
+    // end with one, so that the pane runs as it reads.
+    void writesASeparatorBeforeItsStatements_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        const QString entry = QStringLiteral("\r\nINSERT into people (id) VALUES ('1');\r\n\r\n**");
+        QTest::newRow("a statement") << "SELECT * FROM big"
+                                     << "SELECT * FROM big\r\n**" + entry;
+        QTest::newRow("a separator already") << "SELECT 1\r\n**\r\n"
+                                             << "SELECT 1\r\n**\r\n" + entry;
+        QTest::newRow("empty") << "" << entry;
+    }
+    void writesASeparatorBeforeItsStatements() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        platform::TextPane(ui().txOut).setText(before);
+        process(QStringLiteral("people"), {"id"}, fileOf("1\r\n"), true, false);
+        QCOMPARE(paneText(), after);
+    }
+
+    // A table written out by the DBMS's own client as CSV, with its names in the first line,
+    // comes back equal into an empty copy: quotes, commas, line breaks, blanks, NULLs, empty
+    // texts, unicode, numbers, dates and bytes.
+    void importsWhatTheClientsWrote_data() {
+        QTest::addColumn<QString>("dbms");
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("exportSql");  // %1: the file
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("sqlite3 -csv")
+            << "SQLite"
+            << "CREATE TABLE src (id INTEGER, name TEXT, note TEXT, amount REAL, created TEXT);"
+               "WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < 3000)"
+               " INSERT INTO src SELECT n,"
+               " CASE n % 5 WHEN 0 THEN 'O''Brien, Pat \"PJ\" ' || n"
+               " WHEN 1 THEN 'Zoë Çelik 😀 ' || n WHEN 2 THEN '  blanks  ' WHEN 3 THEN '' END,"
+               " CASE n % 4 WHEN 0 THEN 'line one' || char(13, 10) || 'line two'"
+               " WHEN 1 THEN 'lf' || char(10) || 'only, with a comma'"
+               " WHEN 3 THEN '\"quoted\", \\back\\slash ~tilde' END,"
+               " CASE WHEN n % 7 <> 0 THEN n * 1.25 END,"
+               " CASE WHEN n % 11 <> 0 THEN date('2020-01-01', '+' || n || ' days') ||"
+               " ' 12:34:56' END FROM g;"
+               "CREATE TABLE copy AS SELECT * FROM src WHERE 0;"
+            << ".headers on\n.mode csv\n.output %1\nSELECT * FROM src;\n"
+            << QStringList{"id", "name", "note", "amount", "created"};
+        QTest::newRow("psql \\copy csv header")
+            << "PostgreSQL"
+            << "CREATE TABLE src (id integer, name text, note text, amount numeric(12,2),"
+               " created timestamp, flag boolean, data bytea);"
+               "INSERT INTO src SELECT n,"
+               " CASE n % 5 WHEN 0 THEN 'O''Brien, Pat \"PJ\" ' || n"
+               " WHEN 1 THEN 'Zoë Çelik 😀 ' || n WHEN 2 THEN '  blanks  ' WHEN 3 THEN '' END,"
+               " CASE n % 4 WHEN 0 THEN E'line one\\r\\nline two'"
+               " WHEN 1 THEN E'lf\\nonly, with a comma'"
+               " WHEN 3 THEN '\"quoted\", \\back\\slash ~tilde' END,"
+               " CASE WHEN n % 7 <> 0 THEN n * 1.25 END,"
+               " CASE WHEN n % 11 <> 0 THEN timestamp '2020-01-01 12:34:56.789' + n * interval"
+               " '1 day' END,"
+               " CASE n % 3 WHEN 0 THEN true WHEN 1 THEN false END,"
+               " CASE WHEN n % 6 <> 0 THEN decode(lpad(to_hex(n), 8, '0') || '00ff0a0d', 'hex')"
+               " END FROM generate_series(1, 3000) n;"
+               "CREATE TABLE copy (LIKE src);"
+            << "\\copy src to '%1' csv header\n"
+            << QStringList{"id", "name", "note", "amount", "created", "flag", "data"};
+    }
+    void importsWhatTheClientsWrote() {
+        QFETCH(QString, dbms);
+        QFETCH(QString, schema);
+        QFETCH(QString, exportSql);
+        QFETCH(QStringList, columns);
+        std::unique_ptr<test::ServerFixture> server;
+        std::function<QString(const QString&)> run;
+        if (dbms == QLatin1String("SQLite")) {
+            fixture_ = std::make_unique<test::SqliteFixture>(schema);
+            QVERIFY(fixture_->isValid());
+            harness_ = test::WindowHarness::loadedOn(fixture_->connectionString());
+            run = [this](const QString& sql) { return fixture_->run(sql).trimmed(); };
+        } else {
+            server = test::serverFixture(dbms, schema);
+            if (!server->isAvailable()) {
+                QSKIP(qPrintable(server->unavailableReason()));
+            }
+            QVERIFY(server->isValid());
+            harness_ = test::WindowHarness::loadedOn(server->connectionString());
+            run = [&server](const QString& sql) { return server->rows(sql); };
+        }
+        const QString path = folder_.filePath(QStringLiteral("written.csv"));
+        run(exportSql.arg(path));
+        process(QStringLiteral("copy"), columns, path, false, true, {true, true, false});
+        QCOMPARE(messages(),
+                 QStringList{QStringLiteral("Process Complete! Total Lines: %1 Error: 0")
+                                 .arg(transfer::CountLines(path).lines)});
+        QCOMPARE(
+            run(QStringLiteral(
+                "SELECT (SELECT count(*) FROM (SELECT * FROM src EXCEPT SELECT * FROM copy) a),"
+                " (SELECT count(*) FROM (SELECT * FROM copy EXCEPT SELECT * FROM src) b),"
+                " (SELECT count(*) FROM copy), (SELECT count(DISTINCT id) FROM copy);")),
+            QStringLiteral("0|0|3000|3000"));
         harness_.reset();
     }
 

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "db/connection.h"
-#include "support/postgresfixture.h"
+#include "support/serverfixture.h"
 #include "support/sqlitefixture.h"
 #include "support/testregistry.h"
 #include "transfer/delimitedfile.h"
@@ -46,7 +46,7 @@ class TestImporter : public QObject {
 
     QTemporaryDir folder_;
     std::unique_ptr<test::SqliteFixture> sqlite_;
-    std::unique_ptr<test::PostgresFixture> postgres_;
+    std::unique_ptr<test::ServerFixture> server_;
     std::unique_ptr<db::Connection> connection_;
 
     static void dbmsRows() {
@@ -72,7 +72,29 @@ class TestImporter : public QObject {
     }
 
     QString query(const QString& sql) const {
-        return (sqlite_ ? sqlite_->run(sql) : postgres_->run(sql)).trimmed();
+        return (sqlite_ ? sqlite_->run(sql) : server_->rows(sql)).trimmed();
+    }
+
+    // Opens a fresh database of that DBMS made by the schema; why the test skips when its
+    // server is not there, else "".
+    QString openOn(const QString& dbms, const QString& schema) {
+        sqlite_.reset();
+        server_.reset();
+        connection_.reset();
+        QString connectionString;
+        if (dbms == QLatin1String("SQLite")) {
+            sqlite_ = std::make_unique<test::SqliteFixture>(schema);
+            connectionString = sqlite_->connectionString();
+        } else {
+            server_ = test::serverFixture(dbms, schema);
+            if (!server_->isAvailable()) {
+                return server_->unavailableReason();
+            }
+            connectionString = server_->connectionString();
+        }
+        db::DbError error;
+        connection_ = db::Connection::open(connectionString, &error);
+        return {};
     }
 
     transfer::ImportOutcome import(const QString& path, const QStringList& names,
@@ -91,23 +113,15 @@ class TestImporter : public QObject {
 
 private slots:
     void init() {
-        sqlite_.reset();
-        postgres_.reset();
-        QString connectionString;
-        if (QByteArrayView(QTest::currentDataTag()) == "PostgreSQL") {
-            postgres_ = std::make_unique<test::PostgresFixture>(kSchema);
-            if (!postgres_->isAvailable()) {
-                QSKIP(qPrintable(postgres_->unavailableReason()));
-            }
-            QVERIFY(postgres_->isValid());
-            connectionString = postgres_->connectionString();
-        } else {
-            sqlite_ = std::make_unique<test::SqliteFixture>(kSchema);
-            connectionString = sqlite_->connectionString();
+        if (QTest::currentDataTag() == nullptr ||
+            !QStringList{"SQLite", "PostgreSQL"}.contains(QTest::currentDataTag())) {
+            return;
         }
-        db::DbError error;
-        connection_ = db::Connection::open(connectionString, &error);
-        QVERIFY2(connection_, qPrintable(error.message));
+        const QString skip = openOn(QString::fromLatin1(QTest::currentDataTag()), kSchema);
+        if (!skip.isEmpty()) {
+            QSKIP(qPrintable(skip));
+        }
+        QVERIFY(connection_);
     }
     void cleanup() { connection_.reset(); }
 
@@ -126,10 +140,7 @@ private slots:
         QList<qint64> refused;
         for (const transfer::RefusedLine& line : outcome.refused) {
             refused << line.lineNumber;
-            QVERIFY2(line.record.startsWith(QString::number(line.lineNumber) +
-                                            QStringLiteral("\tbad\t")),
-                     qPrintable(line.record));
-            QVERIFY(line.record.endsWith(line.error));
+            QCOMPARE(line.record, QStringLiteral("%1\tbad\tcity%1").arg(line.lineNumber));
             QVERIFY(!line.error.isEmpty());
         }
         QCOMPARE(refused, (QList<qint64>{1, 250, 251, 700, lines}));
@@ -216,6 +227,126 @@ private slots:
         QCOMPARE(query(QStringLiteral("SELECT count(*) FROM people;")), QStringLiteral("3"));
     }
 
+    // Every line is either kept or listed, on every engine and whatever refuses or drops
+    // it: a refused line in a group of many costs only itself; a line the database takes
+    // without keeping it (a conflict clause or trigger that ignores it) is listed as not
+    // stored; lines refused at commit are found line by line; a table that keeps the rows
+    // before a refused one (MyISAM) is written line by line.
+    void keepsOrListsEveryLine_data() {
+        QTest::addColumn<QString>("dbms");
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("setup");  // run on the import's connection first
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QList<int>>("bad");      // the lines named "bad"
+        QTest::addColumn<QList<int>>("refused");  // the lines listed
+        QTest::addColumn<QString>("reason");      // the reason of each, or "~" a part of it
+        const QString checked = QStringLiteral(
+            "CREATE TABLE people (id integer, name varchar(20) CHECK (name <> 'bad'),"
+            " city varchar(20))");
+        const QString unique = QStringLiteral(
+            "CREATE TABLE people (id integer, name varchar(20) UNIQUE, city varchar(20))");
+        const QString ignored = QStringLiteral("not stored: the database ignored it");
+        QTest::newRow("SQLite: one refused line in a group of 100")
+            << "SQLite" << checked + ";"
+            << "" << 100 << QList<int>{57} << QList<int>{57} << "~CHECK constraint failed";
+        QTest::newRow("PostgreSQL: one refused line in a group of 100")
+            << "PostgreSQL" << checked + ";"
+            << "" << 100 << QList<int>{57} << QList<int>{57} << "~violates check constraint";
+        QTest::newRow("MariaDB InnoDB: one refused line in a group of 100")
+            << "MariaDB" << checked + " ENGINE=InnoDB;"
+            << "" << 100 << QList<int>{57} << QList<int>{57} << "~CONSTRAINT";
+        QTest::newRow("MariaDB MyISAM: duplicates")
+            << "MariaDB" << unique + " ENGINE=MyISAM;"
+            << "" << 2500 << QList<int>{1, 4, 1000, 1001, 2500} << QList<int>{4, 1000, 1001, 2500}
+            << "~Duplicate entry 'bad'";
+        QTest::newRow("MariaDB InnoDB: duplicates")
+            << "MariaDB" << unique + " ENGINE=InnoDB;"
+            << "" << 2500 << QList<int>{1, 4, 1000, 1001, 2500} << QList<int>{4, 1000, 1001, 2500}
+            << "~Duplicate entry 'bad'";
+        QTest::newRow("SQLite: ON CONFLICT IGNORE")
+            << "SQLite"
+            << "CREATE TABLE people (id integer, name varchar(20) UNIQUE ON CONFLICT IGNORE,"
+               " city varchar(20));"
+            << "" << 2500 << QList<int>{1, 4, 1000, 1001, 2500} << QList<int>{4, 1000, 1001, 2500}
+            << ignored;
+        QTest::newRow("SQLite: RAISE(IGNORE)")
+            << "SQLite"
+            << "CREATE TABLE people (id integer, name varchar(20), city varchar(20));"
+               "CREATE TRIGGER no_bad BEFORE INSERT ON people WHEN new.name = 'bad'"
+               " BEGIN SELECT RAISE(IGNORE); END;"
+            << "" << 1200 << QList<int>{1, 300, 1200} << QList<int>{1, 300, 1200} << ignored;
+        QTest::newRow("PostgreSQL: a trigger returns NULL")
+            << "PostgreSQL"
+            << "CREATE TABLE people (id integer, name varchar(20), city varchar(20));"
+               "CREATE FUNCTION no_bad() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+               " IF NEW.name = 'bad' THEN RETURN NULL; END IF; RETURN NEW; END $$;"
+               "CREATE TRIGGER no_bad BEFORE INSERT ON people FOR EACH ROW"
+               " EXECUTE FUNCTION no_bad();"
+            << "" << 1200 << QList<int>{2, 999, 1001} << QList<int>{2, 999, 1001} << ignored;
+        // SQLite does not count the rows an INSTEAD OF trigger writes.
+        QTest::newRow("SQLite: a view that writes through a trigger")
+            << "SQLite"
+            << "CREATE TABLE base (id integer, name varchar(20), city varchar(20));"
+               "CREATE VIEW people AS SELECT * FROM base;"
+               "CREATE TRIGGER write_base INSTEAD OF INSERT ON people BEGIN"
+               " INSERT INTO base VALUES (new.id, new.name, new.city); END;"
+            << "" << 1200 << QList<int>{} << QList<int>{} << "";
+        const QString names = QStringLiteral(
+            "CREATE TABLE names (name varchar(20) PRIMARY KEY);"
+            "CREATE TABLE people (id integer, name varchar(20) REFERENCES names (name)"
+            " DEFERRABLE INITIALLY DEFERRED, city varchar(20));");
+        QTest::newRow("PostgreSQL: a deferred foreign key fails at commit")
+            << "PostgreSQL"
+            << names + "INSERT INTO names SELECT 'name' || g FROM generate_series(1, 1200) g;"
+            << "" << 1030 << QList<int>{1010, 1025} << QList<int>{1010, 1025}
+            << "~The database did not keep the line: ";
+        QTest::newRow("SQLite: a deferred foreign key fails at commit")
+            << "SQLite"
+            << names +
+                   "WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g"
+                   " WHERE n < 1200) INSERT INTO names SELECT 'name' || n FROM g;"
+            << "PRAGMA foreign_keys = ON" << 1030 << QList<int>{1010, 1025}
+            << QList<int>{1010, 1025} << "~The database did not keep the line: ";
+    }
+    void keepsOrListsEveryLine() {
+        QFETCH(QString, dbms);
+        QFETCH(QString, schema);
+        QFETCH(QString, setup);
+        QFETCH(int, lines);
+        QFETCH(QList<int>, bad);
+        QFETCH(QList<int>, refused);
+        QFETCH(QString, reason);
+        const QString skip = openOn(dbms, schema);
+        if (!skip.isEmpty()) {
+            QSKIP(qPrintable(skip));
+        }
+        QVERIFY(connection_);
+        if (!setup.isEmpty()) {
+            QVERIFY(connection_->execute(setup).ok());
+        }
+        RecordingSink sink;
+        const transfer::ImportOutcome outcome =
+            import(fileOf(lines, bad), {"id", "name", "city"}, sink, true);
+        QCOMPARE(outcome.lines, lines);
+        QList<int> listed;
+        for (const transfer::RefusedLine& line : outcome.refused) {
+            listed << int(line.lineNumber);
+            QVERIFY2(reason.startsWith(QLatin1Char('~')) ? line.error.contains(reason.mid(1))
+                                                         : line.error == reason,
+                     qPrintable(line.error));
+        }
+        QCOMPARE(listed, refused);
+        QStringList ids;
+        for (const int line : std::as_const(refused)) {
+            ids << QString::number(line);
+        }
+        QCOMPARE(query(QStringLiteral("SELECT count(*), count(DISTINCT id) FROM people;")),
+                 QStringLiteral("%1|%1").arg(lines - refused.size()));
+        QCOMPARE(query(QStringLiteral("SELECT count(*) FROM people WHERE id IN (") +
+                       ids.join(QLatin1Char(',')) + QStringLiteral(");")),
+                 QStringLiteral("0"));
+    }
+
     // A refusal that rolls the whole transaction back loses no line and mislabels none: the
     // lines written before it in the transaction are written again, and every line is either
     // kept or listed.
@@ -234,10 +365,8 @@ private slots:
     }
     void tellsTheTruthAfterATransactionIsRolledBack() {
         QFETCH(QString, schema);
-        sqlite_ = std::make_unique<test::SqliteFixture>(schema);
-        db::DbError error;
-        connection_ = db::Connection::open(sqlite_->connectionString(), &error);
-        QVERIFY2(connection_, qPrintable(error.message));
+        openOn(QStringLiteral("SQLite"), schema);
+        QVERIFY(connection_);
         // Every fourth line repeats the name "bad" (or the name of the line before it).
         const int lines = 2500;
         QList<int> bad;

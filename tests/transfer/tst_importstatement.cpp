@@ -1,7 +1,9 @@
 #include <QTest>
 
 #include "support/testregistry.h"
+#include "transfer/importrecords.h"
 #include "transfer/importstatement.h"
+#include "transfer/writemode.h"
 
 using namespace tabrix;
 using transfer::ImportColumn;
@@ -113,7 +115,9 @@ private slots:
         QFETCH(QString, head);
         const ImportColumns columns =
             transfer::importColumns(names, postgres ? postgresStyle() : kPlainStyle);
-        QCOMPARE(transfer::insertHead(QStringLiteral("T"), columns, columns.size() - 1), head);
+        QCOMPARE(transfer::insertHead(QStringLiteral("T"), columns,
+                                      transfer::lineShape(columns, columns.size())),
+                 head);
     }
 
     // MySQL and MariaDB read a backslash as an escape unless their sql_mode says not to: the
@@ -175,26 +179,28 @@ private slots:
         QCOMPARE(transfer::fieldTexts(transfer::splitFields(line)), fields);
     }
 
+    // The record shows the line's fields, the quotes of those written as plain values
+    // doubled as their literals have them.
     void writesTheRecordOfARefusedLine_data() {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("record");
-        QTest::newRow("two fields or more") << QStringList{"A", "B", "C"} << "x,y,z"
-                                            << "x\ty\tno such table";
+        QTest::newRow("every field") << QStringList{"A", "B", "C"} << "x,y,z"
+                                     << "x\ty\tz";
         QTest::newRow("one field") << QStringList{"A", "B"} << "x"
                                    << "x";
-        QTest::newRow("one column") << QStringList{"A"} << "x,y"
-                                    << "x";
+        QTest::newRow("more fields than columns") << QStringList{"A"} << "x,y"
+                                                  << "x\ty";
         QTest::newRow("no field") << QStringList{"A"} << ""
                                   << "";
         QTest::newRow("quotes of written values doubled")
             << QStringList{"A", "B"} << "O'Brien,it's "
-            << "O''Brien\tit''s \tno such table";
+            << "O''Brien\tit''s ";
         QTest::newRow("a skipped field keeps its quotes")
             << QStringList{"**", "B"} << "O'Brien,it's"
-            << "O'Brien\tit''s\tno such table";
+            << "O'Brien\tit''s";
         QTest::newRow("a key field keeps its quotes") << QStringList{"K_pkid", "B"} << "O'Brien,x"
-                                                      << "O'Brien\tx\tno such table";
+                                                      << "O'Brien\tx";
     }
     void writesTheRecordOfARefusedLine() {
         QFETCH(QStringList, names);
@@ -204,9 +210,156 @@ private slots:
         QStringList fields = transfer::fieldTexts(transfer::splitFields(line));
         transfer::lineInsert(QStringLiteral("T"), columns, fields,
                              transfer::KeyCounter(columns).keys());
-        QCOMPARE(transfer::refusedRecord(fields, transfer::lastUsedIndex(columns, fields.size()),
-                                         QStringLiteral("no such table")),
-                 record);
+        QCOMPARE(transfer::refusedRecord(fields), record);
+    }
+
+    // A CSV field is its value as it stands: blanks, "~" and backslashes stay, and an unquoted
+    // empty field is NULL; in a literal and in SQLite's JSON rows alike.
+    void writesCsvValuesAsTheyStand_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("json");
+        QTest::newRow("NULL and the empty text")
+            << QStringList{"A", "B", "C"} << ",\"\",x"
+            << "INSERT into T (A,B,C) VALUES (NULL,'','x');\r\n"
+            << "[null,\"\",\"x\"]";
+        QTest::newRow("blanks and tildes stay") << QStringList{"A", "B"} << " a~b , "
+                                                << "INSERT into T (A,B) VALUES (' a~b ',' ');\r\n"
+                                                << "[\" a~b \",\" \"]";
+        QTest::newRow("quotes, commas and a line break")
+            << QStringList{"A", "B"} << "\"O'Brien, Pat\",\"say \"\"hi\"\"\r\nbye\\\""
+            << "INSERT into T (A,B) VALUES ('O''Brien, Pat','say \"hi\"' || char(13,10) || "
+               "'bye\\');\r\n"
+            << "[\"O'Brien, Pat\",\"say \\\"hi\\\"\\u000d\\u000abye\\\\\"]";
+        QTest::newRow("a lone line feed")
+            << QStringList{"A"} << "\"a\nb\""
+            << "INSERT into T (A) VALUES ('a' || char(10) || 'b');\r\n"
+            << "[\"a\\u000ab\"]";
+        QTest::newRow("key, skipped and short line")
+            << QStringList{"Code_pkid", "Name", "**", "City", "Zip"} << "A1,\"Lee, Ann\",x,"
+            << "INSERT into T (Code,Name,City) VALUES (17,'Lee, Ann',NULL);\r\n"
+            << "[17,\"Lee, Ann\",null]";
+    }
+    void writesCsvValuesAsTheyStand() {
+        QFETCH(QStringList, names);
+        QFETCH(QString, line);
+        QFETCH(QString, statement);
+        QFETCH(QString, json);
+        const ImportColumns columns = transfer::importColumns(
+            names, kPlainStyle, db::Backslash::Plain, transfer::FieldFormat::Csv, db::Dbms::Sqlite);
+        transfer::Record record;
+        record.text = line;
+        transfer::readFields(record, transfer::FieldFormat::Csv);
+        QVERIFY(record.malformed.isEmpty());
+        const transfer::LineShape shape = transfer::lineShape(columns, record.fields.size());
+        const QList<qint64> keys(columns.size(), 17);
+        transfer::LineInsert insert{transfer::insertHead(QStringLiteral("T"), columns, shape), {}};
+        transfer::appendInsertRow(insert.row, columns, shape, record.fields, keys);
+        QCOMPARE(insert.statement(), statement);
+        QString rows;
+        transfer::appendJsonRow(rows, columns, shape, record.fields, keys);
+        QCOMPARE(rows, json);
+    }
+
+    // A first line of names places the fields: by name where a column's name is among them,
+    // else in order; a key column goes by its name without the ending.
+    void placesFieldsByTheFirstLine_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("byName");
+        QTest::addColumn<int>("byPlace");
+        QTest::newRow("same order") << QStringList{"id", "name"} << "id,name"
+                                    << "1,a"
+                                    << "INSERT into T (id,name) VALUES ('1','a');\r\n"
+                                    << 2 << 0;
+        QTest::newRow("other order, other case")
+            << QStringList{"id", "name", "city"} << "City, NAME ,Id"
+            << "Leeds,Ann,7"
+            << "INSERT into T (id,name,city) VALUES ('7','Ann','Leeds');\r\n"
+            << 3 << 0;
+        QTest::newRow("names that agree nowhere go by place")
+            << QStringList{"id", "name", "city"} << "ID,Full Name,Town"
+            << "1,Ann,Leeds"
+            << "INSERT into T (id,name,city) VALUES ('1','Ann','Leeds');\r\n"
+            << 1 << 2;
+        QTest::newRow("a field no column takes is left out")
+            << QStringList{"name", "id"} << "id,extra,name"
+            << "1,x,Ann"
+            << "INSERT into T (name,id) VALUES ('Ann','1');\r\n"
+            << 2 << 0;
+        QTest::newRow("a key column by its name")
+            << QStringList{"Code_pkid", "Name"} << "Name,Code"
+            << "Ann,A1"
+            << "INSERT into T (Code,Name) VALUES (17,'Ann');\r\n"
+            << 2 << 0;
+        QTest::newRow("a column without a field is left out")
+            << QStringList{"a", "b", "c"} << "c,a"
+            << "3,1"
+            << "INSERT into T (a,c) VALUES ('1','3');\r\n"
+            << 2 << 0;
+        QTest::newRow("a short line leaves out the columns of its missing fields")
+            << QStringList{"a", "b", "c"} << "c,b,a"
+            << "3,2"
+            << "INSERT into T (b,c) VALUES ('2','3');\r\n"
+            << 3 << 0;
+    }
+    void placesFieldsByTheFirstLine() {
+        QFETCH(QStringList, names);
+        QFETCH(QString, firstLine);
+        QFETCH(QString, line);
+        QFETCH(QString, statement);
+        QFETCH(int, byName);
+        QFETCH(int, byPlace);
+        ImportColumns columns = transfer::importColumns(names, kPlainStyle);
+        const transfer::NameMatch match = transfer::placeByNames(
+            columns, names, transfer::fieldTexts(transfer::splitFields(firstLine)));
+        QCOMPARE(match.byName, byName);
+        QCOMPARE(match.byPlace, byPlace);
+        QStringList fields = transfer::fieldTexts(transfer::splitFields(line));
+        QList<qint64> keys(columns.size(), 17);
+        QCOMPARE(transfer::lineInsert(QStringLiteral("T"), columns, fields, keys).statement(),
+                 statement);
+    }
+
+    // "Build Sql" writes a separator first unless the pane already ends with one.
+    void tellsWhetherThePaneEndsWithASeparator_data() {
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("only line breaks") << "\r\n \r\n" << true;
+        QTest::newRow("a statement") << "SELECT * FROM big" << false;
+        QTest::newRow("a separator line") << "SELECT 1\r\n**" << true;
+        QTest::newRow("a separator and blank lines") << "SELECT 1\r\n** \r\n\r\n" << true;
+        QTest::newRow("a statement after the separator") << "SELECT 1\r\n**\r\nSELECT 2" << false;
+    }
+    void tellsWhetherThePaneEndsWithASeparator() {
+        QFETCH(QString, pane);
+        QFETCH(bool, ends);
+        QCOMPARE(transfer::endsWithSeparator(pane), ends);
+    }
+
+    // The parts of a table name as the import writes it, for asking the DBMS about the table.
+    void readsTheNamesOfATable_data() {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("plain") << "people" << QStringList{"people"};
+        QTest::newRow("qualified") << "shop.people" << QStringList{"shop", "people"};
+        QTest::newRow("backticks") << "`my db`.`t``x`" << QStringList{"my db", "t`x"};
+        QTest::newRow("double quotes")
+            << "\"Order \"\"Lines\"\"\"" << QStringList{"Order \"Lines\""};
+        QTest::newRow("brackets") << "[a b].[c]" << QStringList{"a b", "c"};
+        QTest::newRow("dot at the end") << "a." << QStringList{};
+        QTest::newRow("empty part") << "a..b" << QStringList{};
+        QTest::newRow("quote not closed") << "`a" << QStringList{};
+        QTest::newRow("text after a quote") << "`a`b" << QStringList{};
+    }
+    void readsTheNamesOfATable() {
+        QFETCH(QString, written);
+        QFETCH(QStringList, parts);
+        QCOMPARE(transfer::writtenNameParts(written), parts);
     }
 
     void startsKeysAfterTheGreatestValue_data() {
@@ -237,9 +390,9 @@ private slots:
         transfer::KeyCounter keys(columns);
         keys.start(0, 10);
         keys.start(2, 100);
-        keys.spend(2);
-        keys.spend(1);
-        keys.spend(-1);
+        keys.spend(transfer::lineShape(columns, 3));
+        keys.spend(transfer::lineShape(columns, 2));
+        keys.spend(transfer::lineShape(columns, 0));
         QCOMPARE(keys.keys().at(0), qint64{12});
         QCOMPARE(keys.keys().at(2), qint64{101});
     }
