@@ -9,7 +9,7 @@ packages="cmake g++ libasan8 libubsan1 make ninja-build pkg-config
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core
     libqscintilla2-qt6-dev
     unixodbc unixodbc-dev odbcinst libsqliteodbc odbc-mdbtools tdsodbc odbc-postgresql
-    odbc-mariadb sqlite3 xvfb xauth postgresql-15 postgresql-client-15 mariadb-server
+    odbc-mariadb sqlite3 mdbtools xvfb xauth postgresql-15 postgresql-client-15 mariadb-server
     mariadb-client desktop-file-utils appstream dpkg-dev file lintian"
 
 missing=""

@@ -39,6 +39,9 @@ std::size_t valueBytes(FetchAs plan, const Column& column, bool* holdsAll) {
         case FetchAs::Bytes:
             *holdsAll = isKnownLength(column);
             return *holdsAll ? std::max<std::size_t>(column.size, 1) : kUnknownTextBytes;
+        case FetchAs::Tagged:
+            *holdsAll = false;
+            return kUnknownTextBytes;
         case FetchAs::DateText:
         case FetchAs::NumberText:
         case FetchAs::BooleanText:
@@ -64,10 +67,25 @@ std::size_t terminatorOf(SQLSMALLINT cType) {
     return cType == SQL_C_BINARY ? 0 : cType == SQL_C_WCHAR ? sizeof(SQLWCHAR) : 1;
 }
 
+// What a buffer holds of a value too long for it: character data up to its terminator, which
+// a driver may set early so as not to split a character.
+QByteArrayView boundPart(const char* data, std::size_t room, SQLSMALLINT cType) {
+    std::size_t length = room;
+    if (cType == SQL_C_CHAR) {
+        length = qstrnlen(data, room);
+    } else if (cType == SQL_C_WCHAR) {
+        length = 0;
+        while (length + 1 < room && (data[length] != 0 || data[length + 1] != 0)) {
+            length += 2;
+        }
+    }
+    return {data, static_cast<qsizetype>(length)};
+}
+
 }  // namespace
 
 bool BlockReader::suits(const Columns& columns, const Options& options) {
-    if (options.family == DriverFamily::Mdbtools) {
+    if (options.values.family == DriverFamily::Mdbtools || options.values.tagged) {
         return false;
     }
     if (options.readsValuesOfABlock) {
@@ -75,7 +93,7 @@ bool BlockReader::suits(const Columns& columns, const Options& options) {
     }
     for (const Column& column : columns) {
         bool holdsAll = true;
-        valueBytes(fetchAsFor(column, options.family), column, &holdsAll);
+        valueBytes(fetchAsFor(column, options.values.family), column, &holdsAll);
         if (!holdsAll) {
             return false;
         }
@@ -84,7 +102,7 @@ bool BlockReader::suits(const Columns& columns, const Options& options) {
 }
 
 BlockReader::BlockReader(SQLHSTMT statement, RowSet& rows, Options options)
-    : statement_(statement), cells_(rows, options.family), options_(options) {
+    : statement_(statement), cells_(rows, options.values), options_(options) {
     for (int column = 0; column < cells_.columnCount(); ++column) {
         bool holdsAll = true;
         Slot slot;
@@ -143,14 +161,15 @@ BlockReader::Step BlockReader::readBlock() {
         if (rowStatus_[row] == SQL_ROW_ERROR) {
             return Step::Failed;
         }
-        if (!storeRow(row)) {
-            return options_.readsValuesOfABlock ? Step::Failed : Step::CutValue;
+        const Step stored = storeRow(row);
+        if (stored != Step::Rows) {
+            return stored;
         }
     }
     return Step::Rows;
 }
 
-bool BlockReader::storeRow(std::size_t row) {
+BlockReader::Step BlockReader::storeRow(std::size_t row) {
     const char* base = buffer_.data() + row * rowBytes_;
     cells_.startRow();
     for (int column = 0; column < cells_.columnCount(); ++column) {
@@ -176,14 +195,39 @@ bool BlockReader::storeRow(std::size_t row) {
             continue;
         }
         // Longer than its buffer: read again whole, where the driver can.
-        if (!options_.readsValuesOfABlock ||
-            !SQL_SUCCEEDED(SQLSetPos(statement_, static_cast<SQLSETPOSIROW>(row + 1), SQL_POSITION,
-                                     SQL_LOCK_NO_CHANGE)) ||
-            !cells_.readPieces(statement_, column, slot.cType, terminator)) {
-            return false;
+        if (!options_.readsValuesOfABlock) {
+            return Step::CutValue;
+        }
+        const Step read =
+            readAgain(row, column, boundPart(base + slot.offset, room, slot.cType), indicator);
+        if (read != Step::Rows) {
+            return read;
         }
     }
-    return true;
+    return Step::Rows;
+}
+
+BlockReader::Step BlockReader::readAgain(std::size_t row, int column, QByteArrayView bound,
+                                         SQLLEN indicator) {
+    const Slot& slot = slots_[column];
+    QByteArrayView whole;
+    // A value that does not come again, or not as the block showed it (as long as the driver
+    // said, and beginning with what the buffer holds), was not read again.
+    if (!SQL_SUCCEEDED(SQLSetPos(statement_, static_cast<SQLSETPOSIROW>(row + 1), SQL_POSITION,
+                                 SQL_LOCK_NO_CHANGE)) ||
+        !cells_.readWhole(statement_, column, slot.cType, terminatorOf(slot.cType), &whole)) {
+        if (cells_.failure().isEmpty()) {
+            cells_.noteAnotherValue(column);
+        }
+        return Step::Reread;
+    }
+    if (whole.isNull() || (indicator != SQL_NO_TOTAL && whole.size() != indicator) ||
+        !whole.startsWith(bound)) {
+        cells_.noteAnotherValue(column);
+        return Step::Reread;
+    }
+    cells_.storeVariable(column, slot.cType, whole.data(), static_cast<std::size_t>(whole.size()));
+    return Step::Rows;
 }
 
 }  // namespace tabrix::db::detail

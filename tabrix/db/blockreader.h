@@ -11,14 +11,15 @@ namespace tabrix::db::detail {
 
 // Every column is bound, row by row, into one buffer that holds a block of rows, and the
 // driver fills a whole block with each fetch: far fewer calls than a fetch a row. A value
-// longer than its buffer is read again whole with SQLGetData where the driver lets a row of
-// a block be read so (SQL_GD_BLOCK); where it does not (SQLite), a value that did not fit
-// ends the reading with BlockReader::Step::CutValue, and the caller reads the result again a
-// row at a time.
+// longer than its buffer is read again whole with SQLSetPos and SQLGetData where the driver
+// was seen to read a row of a block so (see driverchecks.h); where it was not (SQLite,
+// MariaDB), a value that did not fit ends the reading with BlockReader::Step::CutValue, and
+// the caller reads the result again a row at a time. A value read again must be the one the
+// block held: its length and its first bytes are compared.
 class BlockReader {
 public:
     struct Options {
-        DriverFamily family = DriverFamily::Standard;
+        ValueForms values;
         // The driver reads a value of any row of a block again with SQLSetPos and SQLGetData.
         bool readsValuesOfABlock = false;
     };
@@ -34,9 +35,13 @@ public:
     // False when the driver would not bind the columns or take blocks.
     bool isReady() const { return ready_; }
 
-    enum class Step { Rows, End, Failed, CutValue };
+    // CutValue: a value did not fit and may not be read again. Reread: a value read again
+    // was not the one the block held.
+    enum class Step { Rows, End, Failed, CutValue, Reread };
     // Fetches the next block into the row set.
     Step readBlock();
+    // Why the reading failed where the driver reported no failure of its own; "" otherwise.
+    const QString& failure() const { return cells_.failure(); }
 
 private:
     struct Slot {
@@ -45,7 +50,8 @@ private:
         std::size_t indicatorOffset = 0;
         SQLSMALLINT cType = 0;
     };
-    bool storeRow(std::size_t row);
+    Step storeRow(std::size_t row);
+    Step readAgain(std::size_t row, int column, QByteArrayView bound, SQLLEN indicator);
 
     SQLHSTMT statement_;
     CellStore cells_;

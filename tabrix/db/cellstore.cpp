@@ -63,6 +63,10 @@ std::optional<qint64> integerFrom(QByteArrayView text) {
                                                                     : std::nullopt;
 }
 
+// SQLite writes a REAL with 15 significant digits; the largest doubles round to this text,
+// which lies beyond the largest double. It stands for a finite value, never for an infinity.
+constexpr long double kLargestRealText = 1.79769313486232e308L;
+
 // A number as SQL writes one: digits with a sign, a point and an exponent, or the "Inf" and
 // "-Inf" SQLite writes for the infinities; not "inf" or "nan", which from_chars would also
 // take.
@@ -80,28 +84,87 @@ std::optional<double> realFrom(QByteArrayView text) {
     double value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, failure] = std::from_chars(text.data(), end, value);
-    return failure == std::errc() && stop == end ? std::optional(value) : std::nullopt;
+    if (stop != end) {
+        return std::nullopt;
+    }
+    if (failure == std::errc()) {
+        return value;
+    }
+    long double wide = 0;
+    if (std::from_chars(text.data(), end, wide).ec == std::errc() &&
+        std::fabs(wide) <= kLargestRealText) {
+        return std::copysign(std::numeric_limits<double>::max(), static_cast<double>(wide));
+    }
+    return std::nullopt;
 }
 
-// Whether SQLite gives a column of that declared type REAL affinity: a type naming INT, CHAR,
-// CLOB, TEXT or BLOB takes another affinity first.
-bool hasRealAffinity(const QString& declaredType) {
-    const QString type = declaredType.toUpper();
-    const auto names = [&type](const char* part) { return type.contains(QLatin1String(part)); };
-    if (names("INT") || names("CHAR") || names("CLOB") || names("TEXT") || names("BLOB")) {
-        return false;
+// The digits of a number's text before its exponent, without the zeros that lead it or end a
+// fraction: as many as SQLite writes of a REAL (15) or more.
+int mantissaDigits(QByteArrayView text) {
+    const qsizetype exponent = text.indexOf('e') >= 0 ? text.indexOf('e') : text.indexOf('E');
+    QByteArrayView mantissa = exponent >= 0 ? text.first(exponent) : text;
+    if (mantissa.contains('.')) {
+        while (mantissa.endsWith('0')) {
+            mantissa.chop(1);
+        }
     }
-    return names("REAL") || names("FLOA") || names("DOUB");
+    int digits = 0;
+    bool leading = true;
+    for (const char ch : mantissa) {
+        if (ch < '0' || ch > '9' || (leading && ch == '0')) {
+            continue;
+        }
+        leading = false;
+        ++digits;
+    }
+    return digits;
+}
+
+// A SQLite REAL's text, as the driver writes it; more digits than SQLite writes make a text.
+std::optional<double> sqliteRealFrom(QByteArrayView text) {
+    constexpr int kSqliteRealDigits = 15;
+    return mantissaDigits(text) <= kSqliteRealDigits ? realFrom(text) : std::nullopt;
+}
+
+bool isInfinityText(QByteArrayView text) {
+    return text == "Inf" || text == "-Inf";
+}
+
+// The text the SQLite driver writes for a BLOB: X'00FF'.
+bool looksLikeBlob(QByteArrayView text) {
+    return text.size() >= 3 && text.startsWith("X'") && text.endsWith('\'');
+}
+
+// What a driver may write of a decimal: digits with a sign, a point and an exponent, or a
+// word for NaN and the infinities. Anything else (money in a currency format) is text.
+bool isDecimalText(QByteArrayView text) {
+    if (text.startsWith('-') || text.startsWith('+')) {
+        text = text.sliced(1);
+    }
+    if (text == "NaN" || text == "Infinity") {
+        return true;
+    }
+    bool digits = false;
+    for (const char ch : text) {
+        if (ch >= '0' && ch <= '9') {
+            digits = true;
+        } else if (ch != '.' && ch != 'e' && ch != 'E' && ch != '-' && ch != '+') {
+            return false;
+        }
+    }
+    return digits;
 }
 
 // The double whose shortest text is that of the float: 0.15f reads as 0.15, not as
-// 0.15000000596046448.
+// 0.15000000596046448. Near the largest float that text lies beyond it, where a server
+// refuses it for a float; there the float's own value stands.
 double shortestDouble(float value) {
     char text[32];
     const auto written = std::to_chars(std::begin(text), std::end(text), value);
     double result = value;
     std::from_chars(std::begin(text), written.ptr, result);
-    return result;
+    return std::fabs(result) > std::numeric_limits<float>::max() ? static_cast<double>(value)
+                                                                 : result;
 }
 
 // Without the zeros that end a fraction of a second, and without a point left bare.
@@ -163,6 +226,9 @@ QByteArray stampText(const SQL_TIMESTAMP_STRUCT& stamp) {
 
 FetchAs fetchAsFor(const Column& column, DriverFamily family) {
     const FetchAs natural = naturalFetch(column, family != DriverFamily::Mdbtools);
+    if (family == DriverFamily::Mdbtools && column.sqlType == SQL_SMALLINT) {
+        return FetchAs::Integer16;
+    }
     const bool dateOrTime =
         natural == FetchAs::Date || natural == FetchAs::Time || natural == FetchAs::DateTime;
     if (family == DriverFamily::Sqlite) {
@@ -185,7 +251,7 @@ FetchAs fetchAsFor(const Column& column, DriverFamily family) {
 
 bool isTextual(FetchAs kind) {
     return kind == FetchAs::Text || kind == FetchAs::DateText || kind == FetchAs::NumberText ||
-           kind == FetchAs::BooleanText;
+           kind == FetchAs::BooleanText || kind == FetchAs::Tagged;
 }
 
 bool isFixed(FetchAs kind) {
@@ -194,6 +260,9 @@ bool isFixed(FetchAs kind) {
 
 SQLSMALLINT fixedCType(FetchAs kind) {
     switch (kind) {
+        case FetchAs::Integer16:
+            // mdbtools fails a negative value asked for as SQL_C_SSHORT.
+            return SQL_C_SHORT;
         case FetchAs::Integer32:
             return SQL_C_SLONG;
         case FetchAs::Integer:
@@ -226,23 +295,19 @@ std::size_t textBufferBytes(const Column& column, std::size_t bytesPerCharacter)
     return (column.size + 1) * bytesPerCharacter;
 }
 
-CellStore::CellStore(RowSet& rows, DriverFamily family)
-    : rows_(rows),
-      family_(family),
-      // SQLite's narrow text is UTF-8, and mdbtools fails on some tables when asked for wide
-      // text; its narrow text is UTF-8 as well.
-      narrowTextIsUtf8_(family == DriverFamily::Sqlite || family == DriverFamily::Mdbtools) {
+CellStore::CellStore(RowSet& rows, const ValueForms& forms) : rows_(rows), forms_(forms) {
     for (const Column& column : rows.columns()) {
-        plan_.push_back(fetchAsFor(column, family));
-        // SQLite's driver writes a REAL infinity as "Inf", the very text a text 'Inf' reads as:
-        // only where SQLite keeps REAL values is it taken for the number.
-        infinityIsText_.push_back(family == DriverFamily::Sqlite &&
-                                  !hasRealAffinity(column.typeName));
+        typedPlan_.push_back(fetchAsFor(column, forms.family));
+        plan_.push_back(forms.tagged ? FetchAs::Tagged : typedPlan_.back());
+    }
+    if (forms_.notes != nullptr) {
+        forms_.notes->textKept.assign(plan_.size(), false);
+        forms_.notes->bytes.assign(plan_.size(), 0);
     }
 }
 
 SQLSMALLINT CellStore::textCType(int column) const {
-    return narrowTextIsUtf8_ || plan_[column] != FetchAs::Text ? SQL_C_CHAR : SQL_C_WCHAR;
+    return forms_.narrowTextIsUtf8 || plan_[column] != FetchAs::Text ? SQL_C_CHAR : SQL_C_WCHAR;
 }
 
 std::size_t CellStore::textTerminator(int column) const {
@@ -254,6 +319,9 @@ void CellStore::storeFixed(int column, const FixedValue& value) {
         return;
     }
     switch (plan_[column]) {
+        case FetchAs::Integer16:
+            rows_.setInteger(column, value.integer16);
+            break;
         case FetchAs::Integer32:
             rows_.setInteger(column, value.integer32);
             break;
@@ -301,39 +369,70 @@ void CellStore::storeFixed(int column, const FixedValue& value) {
     }
 }
 
-// Character data ends every piece with a terminator of terminatorSize bytes. Most values fit
-// the buffer at once; the rest of a longer one is read in one more call.
 bool CellStore::readPieces(SQLHSTMT statement, int column, SQLSMALLINT cType,
                            std::size_t terminatorSize) {
+    QByteArrayView bytes;
+    if (!readWhole(statement, column, cType, terminatorSize, &bytes)) {
+        return false;
+    }
+    if (!bytes.isNull()) {
+        storeVariable(column, cType, bytes.data(), static_cast<std::size_t>(bytes.size()));
+    }
+    return true;
+}
+
+// Character data ends every piece with a terminator of terminatorSize bytes. Most values fit
+// the buffer at once; the rest of a longer one is read in one more call.
+bool CellStore::readWhole(SQLHSTMT statement, int column, SQLSMALLINT cType,
+                          std::size_t terminatorSize, QByteArrayView* bytes) {
     SQLLEN indicator = 0;
     const SQLRETURN rc =
         SQLGetData(statement, static_cast<SQLUSMALLINT>(column + 1), cType, buffer_.data(),
                    static_cast<SQLLEN>(buffer_.size()), &indicator);
-    if (rc == SQL_NO_DATA) {
-        storeVariable(column, cType, buffer_.data(), 0);
+    if (rc == SQL_NO_DATA && forms_.family == DriverFamily::Mdbtools) {
+        // mdbtools gives no data for a NULL binary value (mdb-export writes it as NULL).
+        *bytes = QByteArrayView();
         return true;
+    }
+    if (rc == SQL_NO_DATA) {
+        // Nothing of this value was read yet: no data is no value, never an empty one.
+        failure_ = QStringLiteral("The driver gave no data for the value of column %1 (%2).")
+                       .arg(column + 1)
+                       .arg(rows_.columns().at(column).name);
+        return false;
     }
     if (!SQL_SUCCEEDED(rc)) {
         return false;
     }
     if (indicator == SQL_NULL_DATA) {
+        *bytes = QByteArrayView();
         return true;
     }
     const std::size_t room = buffer_.size() - terminatorSize;
     // Whatever the return code says (mdbtools reports no truncation), a length beyond the
     // buffer means that the buffer holds only the first part.
     if (indicator != SQL_NO_TOTAL && static_cast<std::size_t>(indicator) <= room) {
-        storeVariable(column, cType, buffer_.data(), static_cast<std::size_t>(indicator));
+        // Not null, also when empty.
+        *bytes = QByteArrayView(buffer_.data(), static_cast<qsizetype>(indicator));
         return true;
     }
-    return readRemainder(statement, column, cType, terminatorSize, indicator);
+    return readRemainder(statement, column, cType, terminatorSize, indicator, bytes);
+}
+
+void CellStore::noteAnotherValue(int column) {
+    failure_ = QStringLiteral(
+                   "The driver gave another value of column %1 (%2) when it was read "
+                   "again.")
+                   .arg(column + 1)
+                   .arg(rows_.columns().at(column).name);
 }
 
 // The buffer holds the first part of a longer value. The length the driver gave with it, when
 // it gave one, tells how much is left, which one more call then reads; a driver that cannot
 // tell is asked for ever larger pieces.
 bool CellStore::readRemainder(SQLHSTMT statement, int column, SQLSMALLINT cType,
-                              std::size_t terminatorSize, SQLLEN firstIndicator) {
+                              std::size_t terminatorSize, SQLLEN firstIndicator,
+                              QByteArrayView* bytes) {
     std::size_t total = buffer_.size() - terminatorSize;
     pieces_.assign(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(total));
     SQLLEN left =
@@ -359,12 +458,15 @@ bool CellStore::readRemainder(SQLHSTMT statement, int column, SQLSMALLINT cType,
         }
         left = indicator == SQL_NO_TOTAL ? SQL_NO_TOTAL : indicator - static_cast<SQLLEN>(room);
     }
-    storeVariable(column, cType, pieces_.data(), total);
+    *bytes = QByteArrayView(pieces_.data(), static_cast<qsizetype>(total));
     return true;
 }
 
 void CellStore::storeVariable(int column, SQLSMALLINT cType, const char* data, std::size_t size) {
     const auto length = static_cast<qsizetype>(size);
+    if (forms_.notes != nullptr) {
+        forms_.notes->bytes[column] += length;
+    }
     if (cType == SQL_C_WCHAR) {
         const qsizetype units = length / 2;
         if (utf8_.size() < static_cast<std::size_t>(units) * 3) {
@@ -376,37 +478,107 @@ void CellStore::storeVariable(int column, SQLSMALLINT cType, const char* data, s
     } else if (cType == SQL_C_BINARY) {
         rows_.setBytes(column, QByteArrayView(data, length));
     } else if (plan_[column] == FetchAs::Decimal) {
-        rows_.setDecimal(column, QByteArrayView(data, length));
+        const QByteArrayView digits(data, length);
+        isDecimalText(digits) ? rows_.setDecimal(column, digits) : rows_.setUtf8(column, digits);
     } else if (plan_[column] == FetchAs::Text) {
-        rows_.setUtf8(column, QByteArrayView(data, length));
+        storeText(column, QByteArrayView(data, length));
+    } else if (plan_[column] == FetchAs::Tagged) {
+        storeTagged(column, QByteArrayView(data, length));
     } else {
-        storeTyped(column, QByteArrayView(data, length));
+        storeTyped(column, plan_[column], QByteArrayView(data, length));
     }
 }
 
-void CellStore::storeTyped(int column, QByteArrayView text) {
-    if (plan_[column] == FetchAs::DateText) {
-        const auto parsed = parseIsoDateTime(text);
-        if (!parsed || !holdsAllOf(text, *parsed, family_)) {
-            rows_.setUtf8(column, text);
-        } else if (parsed->date.isNull()) {
-            rows_.setTime(column, parsed->time);
-        } else if (parsed->time.isNull()) {
-            rows_.setDate(column, parsed->date);
-        } else {
-            rows_.setDateTime(column, parsed->date, parsed->time);
-        }
-        return;
+void CellStore::storeText(int column, QByteArrayView utf8) {
+    rows_.setUtf8(column, utf8);
+    noteText(column);
+    if (forms_.notes != nullptr && looksLikeBlob(utf8)) {
+        forms_.notes->ambiguous = true;
     }
-    if (plan_[column] == FetchAs::BooleanText && (text == "0" || text == "1")) {
+}
+
+void CellStore::noteText(int column) {
+    if (forms_.notes != nullptr) {
+        forms_.notes->textKept[column] = true;
+    }
+}
+
+// The driver's text of a value of a SQLite column of that plan; SQLite keeps a number
+// written into a numeric column (or a date column) as a number, and text that is no number
+// as text.
+void CellStore::storeTyped(int column, FetchAs plan, QByteArrayView text) {
+    if (plan == FetchAs::DateText) {
+        const auto parsed = parseIsoDateTime(text);
+        if (parsed && holdsAllOf(text, *parsed, forms_.family)) {
+            if (parsed->date.isNull()) {
+                rows_.setTime(column, parsed->time);
+            } else if (parsed->time.isNull()) {
+                rows_.setDate(column, parsed->date);
+            } else {
+                rows_.setDateTime(column, parsed->date, parsed->time);
+            }
+            // A date read from text may have ended early at a NUL.
+            noteText(column);
+            return;
+        }
+        if (forms_.family != DriverFamily::Sqlite) {
+            rows_.setUtf8(column, text);
+            return;
+        }
+    }
+    if (plan == FetchAs::BooleanText && (text == "0" || text == "1")) {
         rows_.setBoolean(column, text == "1");
     } else if (const auto integer = integerFrom(text)) {
         rows_.setInteger(column, *integer);
-    } else if (const auto real = realFrom(text);
-               real && !(std::isinf(*real) && infinityIsText_[column])) {
+    } else if (const auto real = sqliteRealFrom(text)) {
+        if (forms_.notes != nullptr && isInfinityText(text)) {
+            forms_.notes->ambiguous = true;
+        }
         rows_.setDouble(column, *real);
     } else {
-        rows_.setUtf8(column, text);
+        storeText(column, text);
+    }
+}
+
+void CellStore::storeTagged(int column, QByteArrayView text) {
+    const char tag = text.isEmpty() ? '\0' : text.front();
+    const QByteArrayView value = text.isEmpty() ? text : text.sliced(1);
+    const FetchAs plan = typedPlan_[column];
+    switch (tag) {
+        case 'i':
+            if (plan == FetchAs::BooleanText && (value == "0" || value == "1")) {
+                rows_.setBoolean(column, value == "1");
+            } else if (const auto integer = integerFrom(value)) {
+                rows_.setInteger(column, *integer);
+            } else {
+                rows_.setUtf8(column, value);
+            }
+            return;
+        case 'r':
+            if (const auto real = realFrom(value)) {
+                rows_.setDouble(column, *real);
+            } else {
+                rows_.setUtf8(column, value);
+            }
+            return;
+        case 't': {
+            const QByteArray utf8 = QByteArray::fromHex(value.toByteArray());
+            if (plan == FetchAs::DateText) {
+                const auto parsed = parseIsoDateTime(utf8);
+                if (parsed && holdsAllOf(utf8, *parsed, forms_.family)) {
+                    storeTyped(column, plan, utf8);
+                    return;
+                }
+            }
+            rows_.setUtf8(column, utf8);
+            return;
+        }
+        case 'b':
+            rows_.setBytes(column, QByteArray::fromHex(value.toByteArray()));
+            return;
+        default:
+            rows_.setUtf8(column, text);
+            return;
     }
 }
 

@@ -12,6 +12,8 @@ namespace tabrix::db::detail {
 
 // How a column's values are asked of the driver.
 enum class FetchAs {
+    // mdbtools writes two bytes of an Access Integer, whatever the buffer.
+    Integer16,
     Integer32,
     Integer,
     Unsigned,
@@ -28,12 +30,16 @@ enum class FetchAs {
     // one, true or false for "1" and "0"; anything else stays the text it is.
     DateText,
     NumberText,
-    BooleanText
+    BooleanText,
+    // SQLite's storage class and value as one text (see sqliteresult.h), kept as the column's
+    // own plan says.
+    Tagged
 };
 
 // A value of fixed size as a driver writes it, with its length or NULL indicator.
 struct FixedValue {
     union {
+        SQLSMALLINT integer16;
         SQLINTEGER integer32;
         SQLBIGINT integer;
         SQLUBIGINT unsignedInteger;
@@ -57,10 +63,32 @@ SQLSMALLINT fixedCType(FetchAs kind);
 // Bytes of a bound buffer for text of that many characters; 0 for text too long to bind.
 std::size_t textBufferBytes(const Column& column, std::size_t bytesPerCharacter);
 
+// What the reading of a SQLite result saw that its text alone cannot tell (see
+// sqliteresult.h).
+struct ReadNotes {
+    // A value may be a BLOB (the text X'...') or a text 'Inf' or '-Inf' in a numeric column.
+    bool ambiguous = false;
+    // By column: a value was kept as text, which may have ended early at a NUL; and the bytes
+    // of the text the driver gave of every value.
+    std::vector<bool> textKept;
+    std::vector<qint64> bytes;
+};
+
+// How a result's values are read and kept.
+struct ValueForms {
+    DriverFamily family = DriverFamily::Standard;
+    // Text is read narrow, as UTF-8 (see driverchecks.h).
+    bool narrowTextIsUtf8 = false;
+    // Every value comes as SQLite's tagged text (see sqliteresult.h).
+    bool tagged = false;
+    // Where to note what SQLite's text left open; none when null.
+    ReadNotes* notes = nullptr;
+};
+
 // Keeps the values read of a result in its RowSet, each as its column's plan says.
 class CellStore {
 public:
-    CellStore(RowSet& rows, DriverFamily family);
+    CellStore(RowSet& rows, const ValueForms& forms);
 
     int columnCount() const { return static_cast<int>(plan_.size()); }
     FetchAs plan(int column) const { return plan_[column]; }
@@ -72,22 +100,34 @@ public:
     void storeFixed(int column, const FixedValue& value);
     void storeVariable(int column, SQLSMALLINT cType, const char* data, std::size_t size);
     // Reads the column's value at the cursor with SQLGetData, in as many pieces as it needs,
-    // so that it always arrives whole.
+    // so that it always arrives whole, and stores it.
     bool readPieces(SQLHSTMT statement, int column, SQLSMALLINT cType, std::size_t terminatorSize);
+    // The same without storing: *bytes holds the value as the driver gave it (null for NULL)
+    // until the next read.
+    bool readWhole(SQLHSTMT statement, int column, SQLSMALLINT cType, std::size_t terminatorSize,
+                   QByteArrayView* bytes);
+    // Why the last read failed where the driver reported no failure of its own; "" otherwise.
+    const QString& failure() const { return failure_; }
+    // Notes that the value of the column, read again, was not the one first read.
+    void noteAnotherValue(int column);
 
 private:
     bool readRemainder(SQLHSTMT statement, int column, SQLSMALLINT cType,
-                       std::size_t terminatorSize, SQLLEN firstIndicator);
-    void storeTyped(int column, QByteArrayView text);
+                       std::size_t terminatorSize, SQLLEN firstIndicator, QByteArrayView* bytes);
+    void storeTyped(int column, FetchAs plan, QByteArrayView text);
+    void storeTagged(int column, QByteArrayView text);
+    void storeText(int column, QByteArrayView utf8);
+    void noteText(int column);
 
     RowSet& rows_;
     std::vector<FetchAs> plan_;
-    std::vector<bool> infinityIsText_;
-    DriverFamily family_;
-    bool narrowTextIsUtf8_;
+    // The plan of each column as the driver describes it, which tagged values are kept by.
+    std::vector<FetchAs> typedPlan_;
+    ValueForms forms_;
     std::vector<char> buffer_ = std::vector<char>(512);
     std::vector<char> pieces_;
     std::vector<char> utf8_;
+    QString failure_;
 };
 
 }  // namespace tabrix::db::detail

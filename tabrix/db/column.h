@@ -8,14 +8,13 @@ namespace tabrix::db {
 // One column of a result as the driver describes it.
 struct Column {
     QString name;
-    int adoType = 0;  // ADO DataTypeEnum code, see adotypes.h
-    int sqlType = 0;  // the ODBC SQL type the driver reported
+    int adoType = 0;        // ADO DataTypeEnum code, see adotypes.h
+    int sqlType = 0;        // the ODBC SQL type the driver reported
+    QString typeName = {};  // the DBMS's own name of the type (SQL_DESC_TYPE_NAME)
     bool isUnsigned = false;
     qulonglong size = 0;
     int decimalDigits = 0;
     bool nullable = true;
-    // The DBMS's own name of the type, as the driver reports it.
-    QString typeName{};
 };
 
 using Columns = QList<Column>;

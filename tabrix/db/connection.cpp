@@ -9,6 +9,7 @@
 #include "db/dsnregistrar.h"
 #include "db/querytext.h"
 #include "db/servertext.h"
+#include "db/sqlitecolumns.h"
 #include "db/statement.h"
 
 namespace tabrix::db {
@@ -129,6 +130,7 @@ std::unique_ptr<Connection> Connection::connect(const QString& connectionString,
                 detail::fromSqlText(detail::sqlChars(completed),
                                     qMin<qsizetype>(completedLength, completed.size() - 1));
             connection->family_ = familyOf(*connection);
+            connection->readForms_ = detail::checkReadForms(dbc, connection->family_);
             return connection;
         }
         failure = detail::diagnostics(SQL_HANDLE_DBC, dbc);
@@ -295,9 +297,9 @@ Result Connection::execute(const QString& sql, const FetchOptions& options) cons
             // it, so that a table changed by another program is described as it now is.
             execute(QStringLiteral("select 1 from sqlite_master limit 0"));
         }
+        describeSqliteResultFirst(statement, sql);
         result = describeWithoutRows(statement, sql);
-    } else if (!(prepareWithServerDates(statement, sql) ? statement.executePrepared()
-                                                        : statement.execute(sql))) {
+    } else if (!run(statement, sql)) {
         result.error = statement.error();
     } else {
         if (canceller != nullptr) {
@@ -319,6 +321,23 @@ Result Connection::execute(const QString& sql, const FetchOptions& options) cons
     return noted(std::move(result));
 }
 
+bool Connection::run(Statement& statement, const QString& sql) const {
+    if (prepareWithServerValues(statement, sql)) {
+        return statement.executePrepared();
+    }
+    describeSqliteResultFirst(statement, sql);
+    return statement.execute(sql);
+}
+
+void Connection::describeSqliteResultFirst(Statement& statement, const QString& sql) const {
+    if (family_ != DriverFamily::Sqlite || !isSingleQuery(sql)) {
+        return;
+    }
+    if (auto columns = detail::sqliteResultColumns(*this, sql)) {
+        statement.readNextResultAs(std::move(*columns));
+    }
+}
+
 Result Connection::executeWithoutRows(const QString& sql) const {
     Statement statement(*this);
     if (!statement.execute(sql)) {
@@ -329,7 +348,7 @@ Result Connection::executeWithoutRows(const QString& sql) const {
     return noted(collect(statement, {}));
 }
 
-bool Connection::prepareWithServerDates(Statement& statement, const QString& sql) const {
+bool Connection::prepareWithServerValues(Statement& statement, const QString& sql) const {
     // Only a query can be rewritten: anything else runs as written, without asking the
     // server to describe it first.
     if (family_ != DriverFamily::Postgres || !isQuery(sql)) {
@@ -340,7 +359,7 @@ bool Connection::prepareWithServerDates(Statement& statement, const QString& sql
         return false;
     }
     const Columns columns = query.describeColumns();
-    const std::optional<QString> rewritten = withDatesAsServerText(sql, columns);
+    const std::optional<QString> rewritten = withServerValues(sql, columns);
     if (!rewritten) {
         return false;
     }

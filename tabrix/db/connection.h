@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "db/dbms.h"
+#include "db/driverchecks.h"
 #include "db/driverfamily.h"
 #include "db/odbchandles.h"
 #include "db/result.h"
@@ -69,6 +70,8 @@ public:
 
     SQLHDBC handle() const { return handle_.get(); }
     DriverFamily family() const { return family_; }
+    // How its results' values are read, as checked when it opened.
+    const detail::ReadForms& readForms() const { return readForms_; }
 
 private:
     Connection() = default;
@@ -78,13 +81,19 @@ private:
     Result catalogue(bool columns, const FetchOptions& options, const QString& table = {}) const;
     // Notes a failure that says the link is gone, and gives the result back.
     Result noted(Result result) const;
-    // Prepares a PostgreSQL query to return its dates as the server's text (see
+    // Prepares a PostgreSQL query to return its dates and money as the server writes them (see
     // servertext.h); false, with nothing prepared, where it does not need to or cannot.
-    bool prepareWithServerDates(Statement& statement, const QString& sql) const;
+    bool prepareWithServerValues(Statement& statement, const QString& sql) const;
+    // Runs a statement that is not yet run, in the way its DBMS reads its values exactly.
+    bool run(Statement& statement, const QString& sql) const;
+    // Has the statement read a SQLite query's result as SQLite describes its columns: with
+    // its names and declared types (see sqlitecolumns.h).
+    void describeSqliteResultFirst(Statement& statement, const QString& sql) const;
 
     detail::OdbcHandle handle_;
     bool connected_ = false;
     DriverFamily family_ = DriverFamily::Standard;
+    detail::ReadForms readForms_;
     QString completed_;
     mutable bool linkLost_ = false;
 };

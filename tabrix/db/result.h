@@ -13,6 +13,20 @@ namespace tabrix::db {
 
 class Canceller;
 
+// Which reader reads a result's rows. Tests and benchmarks choose one to prove or measure it;
+// everything else reads the fastest way the driver allows.
+enum class ReadPath {
+    Fastest,
+    // A row a fetch.
+    Rows,
+    // Blocks of rows whatever the columns: a value that did not fit is read again where the
+    // driver was seen to read a row of a block again, and otherwise the query is read again a
+    // row at a time.
+    Blocks,
+    // Blocks, reading a value again wherever the driver claims it can (SQL_GD_BLOCK).
+    BlocksAsClaimed
+};
+
 struct FetchOptions {
     // False: describe the columns of a row-returning result but read none of its rows.
     bool fetchRows = true;
@@ -24,6 +38,7 @@ struct FetchOptions {
     // Bytes the rows of a result may take: reading stops there, keeping the rows read, with
     // a notice in the result. 0 sets no limit.
     std::size_t memoryBudget = machineMemoryBudget();
+    ReadPath readPath = ReadPath::Fastest;
 };
 
 // Everything one execution gave back: the rows of each row-returning result, the count of

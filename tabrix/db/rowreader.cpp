@@ -3,7 +3,7 @@
 namespace tabrix::db::detail {
 
 RowReader::RowReader(SQLHSTMT statement, RowSet& rows, Options options)
-    : statement_(statement), cells_(rows, options.family) {
+    : statement_(statement), cells_(rows, options.values) {
     const int count = cells_.columnCount();
     bound_.resize(count);
     boundText_.resize(count);
@@ -15,7 +15,7 @@ RowReader::RowReader(SQLHSTMT statement, RowSet& rows, Options options)
             FixedValue& value = bound_[column];
             isBound_[column] = SQL_SUCCEEDED(SQLBindCol(statement_, number, fixedCType(plan),
                                                         &value, sizeof value, &value.indicator));
-        } else if (options.bindShortText && isTextual(plan)) {
+        } else if (options.bindShortText && isTextual(plan) && plan != FetchAs::Tagged) {
             // UTF-8 takes up to 4 bytes a character, UTF-16 up to 2 units of 2 bytes.
             const std::size_t bytes = plan == FetchAs::Text
                                           ? textBufferBytes(cells_.column(column), 4)
@@ -58,6 +58,7 @@ bool RowReader::readUnbound(int column) {
         case FetchAs::Bytes:
             return cells_.readPieces(statement_, column, SQL_C_BINARY, 0);
         case FetchAs::Text:
+        case FetchAs::Tagged:
         case FetchAs::DateText:
         case FetchAs::NumberText:
         case FetchAs::BooleanText:
@@ -84,8 +85,21 @@ bool RowReader::readBoundText(int column) {
     const std::size_t room = text.buffer.size() - cells_.textTerminator(column);
     if (text.indicator == SQL_NO_TOTAL || static_cast<std::size_t>(text.indicator) > room) {
         // Longer than its buffer: read it again, whole.
-        return cells_.readPieces(statement_, column, cells_.textCType(column),
-                                 cells_.textTerminator(column));
+        QByteArrayView whole;
+        if (!cells_.readWhole(statement_, column, cells_.textCType(column),
+                              cells_.textTerminator(column), &whole)) {
+            return false;
+        }
+        const QByteArrayView bound(text.buffer.data(),
+                                   static_cast<qsizetype>(qstrnlen(text.buffer.data(), room)));
+        if (whole.isNull() || (text.indicator != SQL_NO_TOTAL && whole.size() != text.indicator) ||
+            (cells_.textCType(column) == SQL_C_CHAR && !whole.startsWith(bound))) {
+            cells_.noteAnotherValue(column);
+            return false;
+        }
+        cells_.storeVariable(column, cells_.textCType(column), whole.data(),
+                             static_cast<std::size_t>(whole.size()));
+        return true;
     }
     cells_.storeVariable(column, cells_.textCType(column), text.buffer.data(),
                          static_cast<std::size_t>(text.indicator));

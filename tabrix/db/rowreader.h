@@ -12,13 +12,14 @@ namespace tabrix::db::detail {
 // Values of fixed size (numbers, dates) are bound to buffers when the driver lets unbound
 // columns be read in any order, and so is short text when the driver also lets bound columns
 // be read again. Other values, and a bound text that did not fit its buffer, are read with
-// SQLGetData, in as many pieces as they need, so that they always arrive whole.
+// SQLGetData, in as many pieces as they need, so that they always arrive whole; a bound text
+// read again must be as long as the driver said and begin as its buffer did.
 class RowReader {
 public:
     struct Options {
         bool bindFixedColumns = false;
         bool bindShortText = false;
-        DriverFamily family = DriverFamily::Standard;
+        ValueForms values;
     };
     RowReader(SQLHSTMT statement, RowSet& rows, Options options);
     ~RowReader();
@@ -27,6 +28,8 @@ public:
 
     // Adds the row the cursor stands on; false when a value could not be read.
     bool readRow();
+    // Why the reading failed where the driver reported no failure of its own; "" otherwise.
+    const QString& failure() const { return cells_.failure(); }
 
 private:
     bool readUnbound(int column);

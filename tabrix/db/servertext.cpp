@@ -1,5 +1,6 @@
 #include "db/servertext.h"
 
+#include "db/adotypes.h"
 #include "db/querytext.h"
 
 #include <QStringList>
@@ -23,22 +24,27 @@ QStringView withoutTrailingSemicolons(QStringView sql) {
 
 }  // namespace
 
-bool isConvertedDateColumn(const Column& column) {
+QString serverCastOf(const Column& column) {
     switch (column.sqlType) {
         case SQL_TYPE_DATE:
         case SQL_DATE:
         case SQL_TYPE_TIMESTAMP:
         case SQL_TIMESTAMP:
-        // It writes a uuid in upper case; the server's text is in lower case.
         case SQL_GUID:
-            return true;
+            return QStringLiteral("::text");
         default:
-            return false;
+            if (column.adoType == AdoType::Currency) {
+                return QStringLiteral("::numeric");
+            }
+            return column.typeName == QLatin1String("uuid") ? QStringLiteral("::text") : QString();
     }
 }
 
-std::optional<QString> withDatesAsServerText(const QString& sql, const Columns& columns) {
-    if (std::none_of(columns.begin(), columns.end(), isConvertedDateColumn) || !isQuery(sql)) {
+std::optional<QString> withServerValues(const QString& sql, const Columns& columns) {
+    const bool needed = std::any_of(columns.begin(), columns.end(), [](const Column& column) {
+        return !serverCastOf(column).isEmpty();
+    });
+    if (!needed || !isQuery(sql)) {
         return std::nullopt;
     }
     QStringList selected;
@@ -46,7 +52,7 @@ std::optional<QString> withDatesAsServerText(const QString& sql, const Columns& 
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const QString name = QStringLiteral("\"c%1\"").arg(i + 1);
         names << name;
-        selected << (isConvertedDateColumn(columns.at(i)) ? name + QStringLiteral("::text") : name);
+        selected << name + serverCastOf(columns.at(i));
     }
     // The query stands on lines of its own, so that a comment at its end ends there.
     return QStringLiteral("select ") + selected.join(QStringLiteral(", ")) +

@@ -1,5 +1,6 @@
 #include "db/statement.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "db/canceller.h"
@@ -9,6 +10,7 @@
 #include "db/connection.h"
 #include "db/querytext.h"
 #include "db/rowreader.h"
+#include "db/sqliteresult.h"
 
 namespace tabrix::db {
 
@@ -18,8 +20,10 @@ namespace {
 // - psqlODBC describes a boolean as text ("1" or "0") unless told otherwise; its type name
 //   still says "bool", and it converts the value to a bit when asked;
 // - MariaDB's driver describes a YEAR as a small integer, which makes the year 0000 the number
-//   0, written back as the year 2000: its four digits are the year.
-SQLSMALLINT readType(SQLSMALLINT sqlType, const QString& typeName) {
+//   0, written back as the year 2000: its four digits are the year;
+// - mdbtools describes an Access Binary column as long text; its type name tells, and it gives
+//   the bytes when asked for binary data.
+SQLSMALLINT readType(SQLSMALLINT sqlType, const QString& typeName, DriverFamily family) {
     const bool text = sqlType == SQL_VARCHAR || sqlType == SQL_CHAR || sqlType == SQL_WVARCHAR ||
                       sqlType == SQL_WCHAR;
     if (text && typeName == QLatin1String("bool")) {
@@ -29,13 +33,18 @@ SQLSMALLINT readType(SQLSMALLINT sqlType, const QString& typeName) {
         typeName.compare(QLatin1String("year"), Qt::CaseInsensitive) == 0) {
         return SQL_CHAR;
     }
+    if (family == DriverFamily::Mdbtools && typeName == QLatin1String("BINARY")) {
+        return SQL_VARBINARY;
+    }
     return sqlType;
 }
 
 }  // namespace
 
 Statement::Statement(const Connection& connection)
-    : connectionHandle_(connection.handle()), family_(connection.family()) {
+    : connectionHandle_(connection.handle()),
+      family_(connection.family()),
+      readForms_(connection.readForms()) {
     handle_ = detail::OdbcHandle::allocate(SQL_HANDLE_STMT, connection.handle(), &error_);
 }
 
@@ -138,8 +147,8 @@ Columns Statement::describeColumns() {
         Column column;
         column.name = detail::fromSqlText(detail::sqlChars(name),
                                           qMin<qsizetype>(nameLength, name.size() - 1));
-        column.typeName = typeNameOf(index);
-        sqlType = readType(sqlType, column.typeName);
+        column.typeName = columnText(index, SQL_DESC_TYPE_NAME);
+        sqlType = readType(sqlType, column.typeName, family_);
         column.sqlType = sqlType;
         const bool integral = sqlType == SQL_TINYINT || sqlType == SQL_SMALLINT ||
                               sqlType == SQL_INTEGER || sqlType == SQL_BIGINT;
@@ -148,19 +157,37 @@ Columns Statement::describeColumns() {
         column.size = size;
         column.decimalDigits = digits;
         column.nullable = nullable != SQL_NO_NULLS;
+        if (family_ == DriverFamily::Postgres && column.typeName == QLatin1String("money")) {
+            describeMoney(column);
+        }
         columns << column;
     }
     return columns;
 }
 
-QString Statement::typeNameOf(SQLUSMALLINT index) {
-    char typeName[128] = {};
+QString Statement::columnText(SQLUSMALLINT index, SQLUSMALLINT field) {
+    QByteArray text(256, '\0');
     SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLColAttribute(handle_.get(), index, SQL_DESC_TYPE_NAME, typeName,
-                                       sizeof typeName, &length, nullptr))) {
+    if (!SQL_SUCCEEDED(SQLColAttribute(handle_.get(), index, field, text.data(),
+                                       static_cast<SQLSMALLINT>(text.size()), &length, nullptr))) {
         return {};
     }
-    return QString::fromUtf8(typeName, qstrnlen(typeName, sizeof typeName));
+    const auto limit =
+        static_cast<std::size_t>(qBound<qsizetype>(0, qsizetype{length}, text.size() - 1));
+    return detail::fromSqlText(detail::sqlChars(text),
+                               static_cast<qsizetype>(qstrnlen(text.constData(), limit)));
+}
+
+// psqlODBC describes money as a FLOAT and reads it as a double, which rounds its 19 digits; its
+// text carries the server's currency format. The server's numeric of it is exact (see
+// servertext.h).
+void Statement::describeMoney(Column& column) {
+    constexpr qulonglong kMoneyDigits = 19;
+    constexpr int kMoneyFractionDigits = 2;
+    column.sqlType = SQL_DECIMAL;
+    column.adoType = AdoType::Currency;
+    column.size = kMoneyDigits;
+    column.decimalDigits = kMoneyFractionDigits;
 }
 
 std::shared_ptr<RowSet> Statement::fetchAll(const FetchOptions& options) {
@@ -169,41 +196,149 @@ std::shared_ptr<RowSet> Statement::fetchAll(const FetchOptions& options) {
     if (error_.isError()) {
         return nullptr;
     }
-    auto rows = std::make_shared<RowSet>(columns);
     if (!options.fetchRows) {
         SQLFreeStmt(handle_.get(), SQL_CLOSE);
-        return rows;
+        return std::make_shared<RowSet>(columns);
     }
     const bool firstResult = resultsRead_++ == 0;
+    // Reading a result again, in another way, needs running it again: only a query may.
+    const bool mayRunAgain = firstResult && isSingleQuery(sql_);
+    if (family_ != DriverFamily::Sqlite || !mayRunAgain) {
+        return readFast(columns, options, mayRunAgain, nullptr);
+    }
+    // SQLite: what its text does not tell is asked of SQLite (see sqliteresult.h).
+    if (std::any_of(columns.begin(), columns.end(), holdsAnyStorageClass)) {
+        return readSqliteExactly(columns, options, nullptr);
+    }
+    detail::ReadNotes notes;
+    auto rows = readFast(columns, options, mayRunAgain, &notes);
+    if (!rows || !notice_.isEmpty() ||
+        !(notes.ambiguous || sqliteTextCutAtNul(columns, notes, options))) {
+        return rows;
+    }
+    return readSqliteExactly(columns, options, std::move(rows));
+}
+
+std::shared_ptr<RowSet> Statement::readFast(const Columns& columns, const FetchOptions& options,
+                                            bool mayRunAgain, detail::ReadNotes* notes) {
     SQLUINTEGER getDataExtensions = 0;
     SQLGetInfo(connectionHandle_, SQL_GETDATA_EXTENSIONS, &getDataExtensions,
                sizeof getDataExtensions, nullptr);
     detail::BlockReader::Options blockOptions;
-    blockOptions.family = family_;
-    blockOptions.readsValuesOfABlock =
-        (getDataExtensions & SQL_GD_BLOCK) != 0 && (getDataExtensions & SQL_GD_BOUND) != 0;
+    blockOptions.values = valueForms(false, notes);
+    blockOptions.readsValuesOfABlock = readForms_.rereadsValuesOfABlock;
+    if (options.readPath == ReadPath::BlocksAsClaimed) {
+        blockOptions.readsValuesOfABlock =
+            (getDataExtensions & SQL_GD_BLOCK) != 0 && (getDataExtensions & SQL_GD_BOUND) != 0;
+    }
     // Without reading a value of a block again, a value that did not fit means reading the
-    // result again a row at a time: only a query may run twice.
-    const bool mayRunAgain = firstResult && isSingleQuery(sql_);
-    if (detail::BlockReader::suits(columns, blockOptions) &&
-        (blockOptions.readsValuesOfABlock || mayRunAgain)) {
-        switch (readInBlocks(*rows, options, blockOptions.readsValuesOfABlock)) {
+    // result again a row at a time.
+    const bool blocks = options.readPath == ReadPath::Fastest
+                            ? detail::BlockReader::suits(columns, blockOptions)
+                            : options.readPath != ReadPath::Rows &&
+                                  blockOptions.values.family != DriverFamily::Mdbtools;
+    auto rows = std::make_shared<RowSet>(columns);
+    if (blocks && (blockOptions.readsValuesOfABlock || mayRunAgain)) {
+        switch (readInBlocks(*rows, options, blockOptions)) {
             case BlockRead::Done:
                 return rows;
             case BlockRead::Failed:
                 return nullptr;
+            case BlockRead::Reread:
+                if (!mayRunAgain) {
+                    return nullptr;
+                }
+                // A row at a time each value is read once.
+                forgetError();
+                [[fallthrough]];
             case BlockRead::CutValue:
                 SQLFreeStmt(handle_.get(), SQL_CLOSE);
                 if (!(prepared_ ? executePrepared() : execute(sql_))) {
                     return nullptr;
                 }
                 rows = std::make_shared<RowSet>(columns);
+                if (notes != nullptr) {
+                    *notes = {};
+                }
                 break;
             case BlockRead::NotReady:
                 break;
         }
     }
-    return readByRows(*rows, options, getDataExtensions) ? rows : nullptr;
+    return readByRows(*rows, options, getDataExtensions, valueForms(false, notes)) ? rows : nullptr;
+}
+
+detail::ValueForms Statement::valueForms(bool tagged, detail::ReadNotes* notes) const {
+    detail::ValueForms forms;
+    forms.family = family_;
+    forms.narrowTextIsUtf8 = readForms_.narrowTextIsUtf8;
+    forms.tagged = tagged;
+    forms.notes = notes;
+    return forms;
+}
+
+// Whether a text the driver gave of a SQLite result ended early at a NUL: SQLite is asked how
+// many bytes it holds of the columns that gave text, which the driver's text gives as they are
+// but for a text it cut. A check SQLite cannot run proves nothing, and the values stand as read.
+bool Statement::sqliteTextCutAtNul(const Columns& columns, const detail::ReadNotes& notes,
+                                   const FetchOptions& options) {
+    QList<int> textColumns;
+    for (int column = 0; column < static_cast<int>(notes.textKept.size()); ++column) {
+        if (notes.textKept[column]) {
+            textColumns << column;
+        }
+    }
+    detail::OdbcHandle check =
+        detail::OdbcHandle::allocate(SQL_HANDLE_STMT, connectionHandle_, nullptr);
+    if (textColumns.isEmpty() || !check) {
+        return false;
+    }
+    QByteArray text = detail::toSqlText(lengthsQuery(sql_, columns.size(), textColumns));
+    Canceller* canceller = options.canceller.get();
+    if (canceller != nullptr) {
+        canceller->attach(check.get());
+    }
+    bool cut = false;
+    if (SQL_SUCCEEDED(SQLExecDirect(check.get(), detail::sqlChars(text),
+                                    static_cast<SQLINTEGER>(text.size()))) &&
+        SQL_SUCCEEDED(SQLFetch(check.get()))) {
+        for (qsizetype i = 0; i < textColumns.size() && !cut; ++i) {
+            SQLBIGINT held = 0;
+            SQLLEN indicator = 0;
+            cut = SQL_SUCCEEDED(SQLGetData(check.get(), static_cast<SQLUSMALLINT>(i + 1),
+                                           SQL_C_SBIGINT, &held, sizeof held, &indicator)) &&
+                  indicator != SQL_NULL_DATA && held != notes.bytes[textColumns.at(i)];
+        }
+    }
+    if (canceller != nullptr) {
+        canceller->detach();
+    }
+    return cut;
+}
+
+// Runs the query again rewritten to give each value with its storage class, and reads that.
+// Where SQLite will not run it, the values read before stand, or the query is read as it is.
+std::shared_ptr<RowSet> Statement::readSqliteExactly(const Columns& columns,
+                                                     const FetchOptions& options,
+                                                     std::shared_ptr<RowSet> readBefore) {
+    SQLFreeStmt(handle_.get(), SQL_CLOSE);
+    QByteArray text = detail::toSqlText(exactQuery(sql_, columns.size()));
+    if (!SQL_SUCCEEDED(SQLExecDirect(handle_.get(), detail::sqlChars(text),
+                                     static_cast<SQLINTEGER>(text.size())))) {
+        if (readBefore) {
+            return readBefore;
+        }
+        if (!(prepared_ ? executePrepared() : execute(sql_))) {
+            return nullptr;
+        }
+        return readFast(columns, options, true, nullptr);
+    }
+    SQLUINTEGER getDataExtensions = 0;
+    SQLGetInfo(connectionHandle_, SQL_GETDATA_EXTENSIONS, &getDataExtensions,
+               sizeof getDataExtensions, nullptr);
+    auto rows = std::make_shared<RowSet>(columns);
+    return readByRows(*rows, options, getDataExtensions, valueForms(true, nullptr)) ? rows
+                                                                                    : nullptr;
 }
 
 // Runs one fetch with the canceller attached; false when the statement was stopped before.
@@ -224,8 +359,8 @@ bool Statement::fetchWithCanceller(Canceller* canceller, const std::function<SQL
 }
 
 Statement::BlockRead Statement::readInBlocks(RowSet& rows, const FetchOptions& options,
-                                             bool readsValuesOfABlock) {
-    detail::BlockReader reader(handle_.get(), rows, {family_, readsValuesOfABlock});
+                                             const detail::BlockReader::Options& readerOptions) {
+    detail::BlockReader reader(handle_.get(), rows, readerOptions);
     if (!reader.isReady()) {
         return BlockRead::NotReady;
     }
@@ -247,8 +382,11 @@ Statement::BlockRead Statement::readInBlocks(RowSet& rows, const FetchOptions& o
                 return BlockRead::Done;
             case detail::BlockReader::Step::CutValue:
                 return BlockRead::CutValue;
+            case detail::BlockReader::Step::Reread:
+                noteReadFailure(reader.failure());
+                return BlockRead::Reread;
             case detail::BlockReader::Step::Failed:
-                check(SQL_ERROR);
+                noteReadFailure(reader.failure());
                 return BlockRead::Failed;
             case detail::BlockReader::Step::Rows:
                 break;
@@ -264,14 +402,14 @@ Statement::BlockRead Statement::readInBlocks(RowSet& rows, const FetchOptions& o
     }
 }
 
-bool Statement::readByRows(RowSet& rows, const FetchOptions& options,
-                           SQLUINTEGER getDataExtensions) {
+bool Statement::readByRows(RowSet& rows, const FetchOptions& options, SQLUINTEGER getDataExtensions,
+                           const detail::ValueForms& forms) {
     detail::RowReader::Options readerOptions;
     readerOptions.bindFixedColumns =
         (getDataExtensions & SQL_GD_ANY_COLUMN) != 0 && (getDataExtensions & SQL_GD_ANY_ORDER) != 0;
     readerOptions.bindShortText =
         readerOptions.bindFixedColumns && (getDataExtensions & SQL_GD_BOUND) != 0;
-    readerOptions.family = family_;
+    readerOptions.values = forms;
     detail::RowReader reader(handle_.get(), rows, readerOptions);
     for (;;) {
         SQLRETURN rc = SQL_SUCCESS;
@@ -282,10 +420,11 @@ bool Statement::readByRows(RowSet& rows, const FetchOptions& options,
         if (rc == SQL_NO_DATA) {
             return true;
         }
-        if (!check(rc) || !reader.readRow()) {
-            if (!error_.isError()) {
-                check(SQL_ERROR);
-            }
+        if (!check(rc)) {
+            return false;
+        }
+        if (!reader.readRow()) {
+            noteReadFailure(reader.failure());
             return false;
         }
         if (options.progress && options.progressInterval > 0 &&
@@ -306,6 +445,14 @@ bool Statement::overBudget(const RowSet& rows, const FetchOptions& options) {
     notice_ = memoryStopNotice(rows.rowCount(), options.memoryBudget);
     SQLFreeStmt(handle_.get(), SQL_CLOSE);
     return true;
+}
+
+void Statement::noteReadFailure(const QString& readerFailure) {
+    if (readerFailure.isEmpty()) {
+        check(SQL_ERROR);
+    } else {
+        error_ = DbError::fromTabrix(readerFailure);
+    }
 }
 
 void Statement::markStopped() {

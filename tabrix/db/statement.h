@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "db/blockreader.h"
+#include "db/driverchecks.h"
 #include "db/driverfamily.h"
 #include "db/odbchandles.h"
 #include "db/parameters.h"
@@ -37,6 +39,8 @@ public:
     bool catalogColumns(const QString& catalog = {}, const QString& table = {});
     bool hasColumns();
     Columns describeColumns();
+    // A text attribute (SQL_DESC_LABEL, SQL_DESC_BASE_TABLE_NAME, ...) of a column, from 1.
+    QString columnText(SQLUSMALLINT index, SQLUSMALLINT field);
     // The columns the next result's rows are read as, in place of what the driver describes:
     // a query rewritten to return some columns as text keeps the columns of the query as
     // written.
@@ -53,19 +57,32 @@ public:
     void markStopped();
 
 private:
-    enum class BlockRead { Done, Failed, NotReady, CutValue };
-    BlockRead readInBlocks(RowSet& rows, const FetchOptions& options, bool readsValuesOfABlock);
-    bool readByRows(RowSet& rows, const FetchOptions& options, SQLUINTEGER getDataExtensions);
+    enum class BlockRead { Done, Failed, NotReady, CutValue, Reread };
+    // The rows as the driver's text gives them, the quickest way it allows (or as the options
+    // choose); notes, when given, gather what SQLite's text left open.
+    std::shared_ptr<RowSet> readFast(const Columns& columns, const FetchOptions& options,
+                                     bool mayRunAgain, detail::ReadNotes* notes);
+    BlockRead readInBlocks(RowSet& rows, const FetchOptions& options,
+                           const detail::BlockReader::Options& readerOptions);
+    bool readByRows(RowSet& rows, const FetchOptions& options, SQLUINTEGER getDataExtensions,
+                    const detail::ValueForms& forms);
+    detail::ValueForms valueForms(bool tagged, detail::ReadNotes* notes) const;
+    bool sqliteTextCutAtNul(const Columns& columns, const detail::ReadNotes& notes,
+                            const FetchOptions& options);
+    std::shared_ptr<RowSet> readSqliteExactly(const Columns& columns, const FetchOptions& options,
+                                              std::shared_ptr<RowSet> readBefore);
     // True, with the cursor closed and notice() set, once the rows take more than the budget.
     bool overBudget(const RowSet& rows, const FetchOptions& options);
     bool fetchWithCanceller(Canceller* canceller, const std::function<SQLRETURN()>& fetch,
                             SQLRETURN* rc);
     bool check(SQLRETURN rc);
-    // The DBMS's own name of a column's type (SQL_DESC_TYPE_NAME); "" when the driver gives none.
-    QString typeNameOf(SQLUSMALLINT index);
+    // The error of a reader that failed: the driver's, or the reader's own reason.
+    void noteReadFailure(const QString& readerFailure);
+    static void describeMoney(Column& column);
 
     SQLHDBC connectionHandle_;
     DriverFamily family_;
+    detail::ReadForms readForms_;
     // The driver reads bound values until the handle is freed, which happens first.
     detail::ParameterBuffers parameters_;
     detail::OdbcHandle handle_;

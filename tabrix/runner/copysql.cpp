@@ -71,11 +71,10 @@ QString sqliteColumnType(const db::Column& column) {
         case Decimal:
         case Numeric:
         case VarNumeric:
+        case Currency:
             if (column.size == 0 || column.size > kDoubleDigits) {
                 return QStringLiteral("TEXT");
             }
-            return QStringLiteral("NUMERIC");
-        case Currency:
             return QStringLiteral("NUMERIC");
         case Boolean:
             return QStringLiteral("BOOLEAN");

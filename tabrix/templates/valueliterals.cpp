@@ -327,6 +327,12 @@ BuiltText FormatSqlValue(const QVariant& value, int fieldType, Dbms dbms, bool* 
     if (value.typeId() == QMetaType::Bool) {
         return {booleanLiteral(value.toBool(), dbms), std::nullopt};
     }
+    // A column of no type (SQLite's) holds each value as it came: a number stays a number, and
+    // a text of digits stays a text.
+    if (fieldType == db::AdoType::Variant && value.typeId() != QMetaType::QString &&
+        isNumberValue(value)) {
+        return numberLiteral(value, dbms, lostToNull, backslash);
+    }
     switch (literalClassOf(fieldType)) {
         case LiteralClass::Number:
             return numberLiteral(value, dbms, lostToNull, backslash);

@@ -3,6 +3,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "db/adotypes.h"
 #include "db/servertext.h"
 #include "support/testregistry.h"
 
@@ -10,20 +11,24 @@ using namespace tabrix;
 
 namespace {
 
+// A column of that ODBC type; SQL_DECIMAL with the ADO type of currency stands for money.
 db::Column column(int sqlType) {
     db::Column made;
     made.sqlType = sqlType;
+    if (sqlType == SQL_DECIMAL) {
+        made.adoType = db::AdoType::Currency;
+    }
     return made;
 }
 
 }  // namespace
 
-// How a PostgreSQL query is rewritten to read its dates as the server writes them.
+// How a PostgreSQL query is rewritten to read its dates and money as the server writes them.
 class TestServerText : public QObject {
     Q_OBJECT
 
 private slots:
-    void rewritesOnlyQueriesWithDates_data() {
+    void rewritesOnlyQueriesWithDatesOrMoney_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QList<int>>("types");
         QTest::addColumn<QString>("rewritten");  // "" for none
@@ -31,6 +36,9 @@ private slots:
         QTest::newRow("select") << "select d, t, ts from x" << dateAndText
                                 << "select \"c1\"::text, \"c2\", \"c3\"::text from (\n"
                                    "select d, t, ts from x\n) as q(\"c1\", \"c2\", \"c3\")";
+        QTest::newRow("money") << "select m, t from x" << QList<int>{SQL_DECIMAL, SQL_VARCHAR}
+                               << "select \"c1\"::numeric, \"c2\" from (\n"
+                                  "select m, t from x\n) as q(\"c1\", \"c2\")";
         QTest::newRow("comments, semicolons and a line comment at the end")
             << "/* a */ -- b\n  SELECT d from x -- c;\n;; " << QList<int>{SQL_TYPE_DATE}
             << "select \"c1\"::text from (\n/* a */ -- b\n  SELECT d from x -- c\n) as "
@@ -49,7 +57,7 @@ private slots:
         QTest::newRow("a word starting with select")
             << "selective" << QList<int>{SQL_TYPE_DATE} << "";
     }
-    void rewritesOnlyQueriesWithDates() {
+    void rewritesOnlyQueriesWithDatesOrMoney() {
         QFETCH(QString, sql);
         QFETCH(QList<int>, types);
         QFETCH(QString, rewritten);
@@ -57,7 +65,7 @@ private slots:
         for (const int type : types) {
             columns << column(type);
         }
-        QCOMPARE(db::withDatesAsServerText(sql, columns).value_or(QString()), rewritten);
+        QCOMPARE(db::withServerValues(sql, columns).value_or(QString()), rewritten);
     }
 };
 

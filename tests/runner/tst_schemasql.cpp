@@ -318,12 +318,16 @@ private slots:
             column.size = 10;
             QCOMPARE(runner::sqliteColumnType(column), name);
         }
-        // A NUMERIC column keeps 15 digits; a wider decimal keeps its digits as text.
+        // A NUMERIC column keeps 15 digits; a wider decimal keeps its digits as text, and so
+        // does PostgreSQL's money of 19 digits.
         db::Column wide;
         wide.adoType = Numeric;
         wide.size = 40;
         QCOMPARE(runner::sqliteColumnType(wide), QStringLiteral("TEXT"));
         wide.size = 0;
+        QCOMPARE(runner::sqliteColumnType(wide), QStringLiteral("TEXT"));
+        wide.adoType = Currency;
+        wide.size = 19;
         QCOMPARE(runner::sqliteColumnType(wide), QStringLiteral("TEXT"));
     }
 

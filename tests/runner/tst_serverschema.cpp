@@ -113,6 +113,54 @@ private slots:
                  QStringLiteral("0"));
     }
 
+    // Every table is listed as the catalogue names it, with characters a driver misreads
+    // (MariaDB's gives too short a length for U+00D8 to U+00DB), and Drop Objects drops the
+    // very table listed.
+    void listsAndDropsTablesAsTheCatalogueNamesThem_data() { servers(); }
+    void listsAndDropsTablesAsTheCatalogueNamesThem() {
+        QFETCH(QString, server);
+        const bool mariadb = server == QLatin1String("MariaDB");
+        const QStringList names = {"Ú", "Úx", "ÚaÚb", "ÚÚÚÚ", "Øre", "Ùa Û"};
+        QString sql;
+        for (const QString& name : names) {
+            sql += QStringLiteral("CREATE TABLE %1 (id int);")
+                       .arg(mariadb ? QLatin1Char('`') + name + QLatin1Char('`')
+                                    : QLatin1Char('"') + name + QLatin1Char('"'));
+        }
+        fixture_ = test::serverFixture(server, sql);
+        if (!fixture_->isAvailable()) {
+            QSKIP(qPrintable(fixture_->unavailableReason()));
+        }
+        QVERIFY(fixture_->isValid());
+        const QString catalogue =
+            QStringLiteral(
+                "SELECT table_name FROM information_schema.tables WHERE table_schema = ") +
+            (mariadb ? QStringLiteral("database()") : QStringLiteral("'public'"));
+        const auto held = [&] {
+            QStringList tables = fixture_->rows(catalogue).split(QLatin1Char('\n'));
+            tables.sort();
+            return tables;
+        };
+        const auto listed = [](test::WindowHarness& harness) {
+            QStringList tables = harness.tableNames();
+            tables.sort();
+            return tables;
+        };
+        QStringList expected = names;
+        expected.sort();
+        QCOMPARE(held(), expected);
+        auto harness = connected();
+        QCOMPARE(listed(*harness), expected);
+
+        harness->selectTables({"Úx"});
+        harness->prompts.answerMessage(MessageAnswer::Ok);
+        harness->ui().CdDropObject->click();
+        QCOMPARE(messages(*harness), QString());
+        expected.removeOne(QStringLiteral("Úx"));
+        QCOMPARE(held(), expected);
+        QCOMPARE(listed(*harness), expected);
+    }
+
     void dropsColumnsWithOddNames_data() { servers(); }
     void dropsColumnsWithOddNames() {
         QFETCH(QString, server);

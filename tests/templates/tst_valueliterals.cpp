@@ -119,6 +119,12 @@ private slots:
             << Dbms::MySql << "18446744073709551615";
         QTest::newRow("SQLite's text 'Inf' in a number column")
             << QVariant(QStringLiteral("Inf")) << AdoType::Double << Dbms::Sqlite << "'Inf'";
+        QTest::newRow("an integer in a SQLite column of no type")
+            << QVariant(qint64{7}) << AdoType::Variant << Dbms::Sqlite << "7";
+        QTest::newRow("a double in a SQLite column of no type")
+            << QVariant(1.5) << AdoType::Variant << Dbms::Sqlite << "1.5";
+        QTest::newRow("a text of digits in a SQLite column of no type")
+            << QVariant(QStringLiteral("7")) << AdoType::Variant << Dbms::Sqlite << "'7'";
         QTest::newRow("a MariaDB year as its digits")
             << QVariant(QStringLiteral("0000")) << AdoType::Char << Dbms::MySql << "'0000'";
         QTest::newRow("decimal kept as digits")
