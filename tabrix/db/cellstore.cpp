@@ -303,6 +303,7 @@ CellStore::CellStore(RowSet& rows, const ValueForms& forms) : rows_(rows), forms
     if (forms_.notes != nullptr) {
         forms_.notes->textKept.assign(plan_.size(), false);
         forms_.notes->bytes.assign(plan_.size(), 0);
+        forms_.notes->realRead.assign(plan_.size(), false);
     }
 }
 
@@ -333,9 +334,11 @@ void CellStore::storeFixed(int column, const FixedValue& value) {
             break;
         case FetchAs::Single:
             rows_.setDouble(column, shortestDouble(value.single));
+            noteReal(column);
             break;
         case FetchAs::Double:
             rows_.setDouble(column, value.real);
+            noteReal(column);
             break;
         case FetchAs::Boolean:
             rows_.setBoolean(column, value.bit != 0);
@@ -497,6 +500,12 @@ void CellStore::storeText(int column, QByteArrayView utf8) {
     }
 }
 
+void CellStore::noteReal(int column) {
+    if (forms_.notes != nullptr) {
+        forms_.notes->realRead[column] = true;
+    }
+}
+
 void CellStore::noteText(int column) {
     if (forms_.notes != nullptr) {
         forms_.notes->textKept[column] = true;
@@ -535,6 +544,7 @@ void CellStore::storeTyped(int column, FetchAs plan, QByteArrayView text) {
             forms_.notes->ambiguous = true;
         }
         rows_.setDouble(column, *real);
+        noteReal(column);
     } else {
         storeText(column, text);
     }

@@ -68,6 +68,9 @@ std::size_t textBufferBytes(const Column& column, std::size_t bytesPerCharacter)
 struct ReadNotes {
     // A value may be a BLOB (the text X'...') or a text 'Inf' or '-Inf' in a numeric column.
     bool ambiguous = false;
+    // By column: a REAL was read, of which the driver gives 15 significant digits, too few to
+    // tell which double SQLite holds.
+    std::vector<bool> realRead;
     // By column: a value was kept as text, which may have ended early at a NUL; and the bytes
     // of the text the driver gave of every value.
     std::vector<bool> textKept;
@@ -117,6 +120,7 @@ private:
     void storeTyped(int column, FetchAs plan, QByteArrayView text);
     void storeTagged(int column, QByteArrayView text);
     void storeText(int column, QByteArrayView utf8);
+    void noteReal(int column);
     void noteText(int column);
 
     RowSet& rows_;

@@ -79,6 +79,17 @@ void RowSet::setDouble(int column, double value) {
     c.kind = Kind::Double;
 }
 
+std::optional<double> RowSet::storedDouble(qsizetype row, int column) const {
+    const Cell& c = cell(row, column);
+    return c.kind == Kind::Double ? std::optional(c.value.real) : std::nullopt;
+}
+
+void RowSet::replaceDouble(qsizetype row, int column, double value) {
+    Cell& c = cell(row, column);
+    c.value.real = value;
+    c.kind = Kind::Double;
+}
+
 void RowSet::setBoolean(int column, bool value) {
     Cell& c = current(column);
     c.value.integer = value ? 1 : 0;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "db/column.h"
@@ -45,6 +46,11 @@ public:
         return textBytesHeld_ +
                static_cast<std::size_t>(rowCount_) * columns_.size() * sizeof(Cell);
     }
+
+    // The double a cell holds; nothing for a cell of another kind.
+    std::optional<double> storedDouble(qsizetype row, int column) const;
+    // Puts a more exact reading in place of the double a cell holds.
+    void replaceDouble(qsizetype row, int column, double value);
 
     // Filling: startRow() opens a row whose cells are NULL until set.
     void startRow();

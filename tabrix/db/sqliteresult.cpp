@@ -76,6 +76,16 @@ QString lengthsQuery(const QString& sql, int columnCount, const QList<int>& colu
            QStringLiteral(" from q");
 }
 
+QString realsQuery(const QString& sql, int columnCount, const QList<int>& columns) {
+    QStringList reals;
+    for (const int column : columns) {
+        reals << QStringLiteral("case typeof(%1) when 'real' then printf('%!.20e', %1) end")
+                     .arg(columnName(column));
+    }
+    return overQuery(sql, columnCount) + reals.join(QStringLiteral(", ")) +
+           QStringLiteral(" from q");
+}
+
 QString shortenedName(const QString& name) {
     return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
 }

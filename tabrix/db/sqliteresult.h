@@ -34,6 +34,10 @@ QString exactQuery(const QString& sql, int columnCount);
 // result, a sum a column (NULL for none): more than the driver gave when a text held a NUL.
 QString lengthsQuery(const QString& sql, int columnCount, const QList<int>& columns);
 
+// A query of the REALs of those columns (0-based) of the query's result, each as the 21
+// significant digits that tell its double, another value as NULL.
+QString realsQuery(const QString& sql, int columnCount, const QList<int>& columns);
+
 // The driver's name for a column SQLite calls `name`.
 QString shortenedName(const QString& name);
 // A view of the query, whose columns SQLite's catalogue (pragma_table_info) names as SQLite

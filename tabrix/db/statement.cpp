@@ -10,6 +10,7 @@
 #include "db/connection.h"
 #include "db/querytext.h"
 #include "db/rowreader.h"
+#include "db/sqlitereals.h"
 #include "db/sqliteresult.h"
 
 namespace tabrix::db {
@@ -213,7 +214,9 @@ std::shared_ptr<RowSet> Statement::fetchAll(const FetchOptions& options) {
     detail::ReadNotes notes;
     auto rows = readFast(columns, options, mayRunAgain, &notes);
     if (!rows || !notice_.isEmpty() ||
-        !(notes.ambiguous || sqliteTextCutAtNul(columns, notes, options))) {
+        (!notes.ambiguous && !sqliteTextCutAtNul(columns, notes, options) &&
+         detail::readSqliteRealsAgain(connectionHandle_, sql_, *rows, notes.realRead,
+                                      options.canceller.get()))) {
         return rows;
     }
     return readSqliteExactly(columns, options, std::move(rows));

@@ -442,21 +442,6 @@ QString shortest(Number value) {
     return QString::fromLatin1(text, written.ptr - text);
 }
 
-// SQLite's driver hands out a REAL with SQLite's 15 significant digits, all that can be read
-// of it there (but for a value whose digits would round beyond the largest double, which is
-// read as that double): on SQLite a REAL is compared by those digits.
-QString sqliteDigits(double value) {
-    if (!std::isfinite(value)) {
-        return shortest(value);
-    }
-    constexpr int kSqliteDigits = 15;
-    char text[64];
-    const auto written = std::to_chars(std::begin(text), std::end(text), value,
-                                       std::chars_format::general, kSqliteDigits);
-    const auto rounded = realOf(QString::fromLatin1(text, written.ptr - text));
-    return rounded && std::isfinite(*rounded) ? shortest(*rounded) : shortest(value);
-}
-
 QString realText(const QString& text, bool single) {
     const auto value = realOf(text);
     if (!value) {
@@ -506,7 +491,7 @@ QString cellOf(const QString& text, Kind kind, Engine engine) {
     if (prefix == QLatin1String("real")) {
         if (engine == Engine::Sqlite) {
             const auto value = realOf(payload);
-            return QStringLiteral("real:") + (value ? sqliteDigits(*value) : payload);
+            return QStringLiteral("real:") + (value ? shortest(*value) : payload);
         }
         return QStringLiteral("real:") + realText(payload, kind == Kind::Single);
     }
@@ -658,7 +643,7 @@ QString canonical(const QVariant& value, Kind kind, Engine engine) {
                    (value.toBool() ? QLatin1Char('1') : QLatin1Char('0'));
         case QMetaType::Double:
             if (sqlite) {
-                return QStringLiteral("real:") + sqliteDigits(value.toDouble());
+                return QStringLiteral("real:") + shortest(value.toDouble());
             }
             return QStringLiteral("real:") + (kind == Kind::Single
                                                   ? shortest(static_cast<float>(value.toDouble()))

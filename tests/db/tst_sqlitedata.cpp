@@ -47,7 +47,11 @@ private slots:
             "INSERT INTO Stored VALUES (1, 3000000000, 0.1, 12.5, 1), (2, 1704164645000, 'x', "
             "'12abc', 0), (3, 9223372036854775807, -1e300, 'abc', 7), (4, -9223372036854775808, "
             "3, 1e20, 'yes'), (5, 'abc', 2, 3, NULL), (6, 2.5, NULL, 'inf', ''), (7, '12abc', "
-            "NULL, NULL, NULL);"
+            "NULL, NULL, NULL), (8, NULL, 0.1 + 0.2, 8192.375056962701, NULL), (9, NULL, "
+            "1.7976931348623157e308, 2.2250738585072014e-308, NULL);"
+            "CREATE TABLE Sevenths (i INTEGER, r REAL);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
+            "INSERT INTO Sevenths SELECT i, i / 7.0 FROM n;"
             "CREATE TABLE Stamps (v DATETIME);"
             "INSERT INTO Stamps VALUES ('2024-03-05 10:11:12'), ('2024-03-05 10:11:12.250'),"
             " ('2024-03-05 10:11:12.000'), ('2024-03-05 10:11:12.5'), ('2024-03-05 10:11:12.2500'),"
@@ -121,6 +125,13 @@ private slots:
         QTest::newRow("0.1 in REAL") << 1 << "r" << QVariant(0.1);
         QTest::newRow("text in REAL") << 2 << "r" << QVariant(QStringLiteral("x"));
         QTest::newRow("-1e300 in REAL") << 3 << "r" << QVariant(-1e300);
+        // SQLite's driver gives 15 significant digits of a REAL, which tell no double apart.
+        QTest::newRow("0.1 + 0.2 in REAL") << 8 << "r" << QVariant(0.1 + 0.2);
+        QTest::newRow("the largest double in REAL")
+            << 9 << "r" << QVariant(std::numeric_limits<double>::max());
+        QTest::newRow("17 digits in NUMERIC") << 8 << "n" << QVariant(8192.375056962701);
+        QTest::newRow("the smallest normal double in NUMERIC")
+            << 9 << "n" << QVariant(std::numeric_limits<double>::min());
         QTest::newRow("12.5 in NUMERIC") << 1 << "n" << QVariant(12.5);
         QTest::newRow("number-led text in NUMERIC")
             << 2 << "n" << QVariant(QStringLiteral("12abc"));
@@ -145,6 +156,18 @@ private slots:
         const QVariant value = result.rows->value(0, 0);
         QCOMPARE(value.metaType(), expected.metaType());
         QCOMPARE(value, expected);
+    }
+
+    // Read in blocks, each REAL comes back as the double SQLite holds, row for row.
+    void readsEveryRealOfManyRowsExactly() {
+        constexpr int kRows = 2500;
+        const db::Result result =
+            connection().execute(QStringLiteral("select i, r from Sevenths order by i"));
+        QVERIFY2(result.ok(), qPrintable(result.error.message));
+        QCOMPARE(result.rows->rowCount(), kRows);
+        for (int row = 0; row < kRows; ++row) {
+            QCOMPARE(result.rows->value(row, 1), QVariant(static_cast<double>(row + 1) / 7));
+        }
     }
 
     void keepsNullApartFromEmptyText() {
@@ -386,7 +409,8 @@ private slots:
         }
         found.sort();
         QCOMPARE(found, QStringList({"Kinds:TABLE", "Loose:TABLE", "Named:VIEW", "Names:TABLE",
-                                     "Overflowing:VIEW", "Stamps:TABLE", "Stored:TABLE"}));
+                                     "Overflowing:VIEW", "Sevenths:TABLE", "Stamps:TABLE",
+                                     "Stored:TABLE"}));
     }
 
     // A result that would take more memory than the budget stops with the rows read so far
