@@ -82,6 +82,8 @@ std::unique_ptr<platform::CodeEditor> makePane() {
 std::unique_ptr<QsciScintilla> makeBareEditor() {
     auto editor = std::make_unique<QsciScintilla>();
     editor->setUtf8(true);
+    // The same bytes as the pane: CR LF line breaks.
+    editor->setEolMode(QsciScintilla::EolWindows);
     return editor;
 }
 
