@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -330,6 +331,15 @@ bool CodeEditor::showCompletions() {
     }
     const auto entered =
         static_cast<unsigned long>(before.right(completions.wordLength).toUtf8().size());
+    // QScintilla places the list on the screen under the word and fails (a crash) where no
+    // screen is, as when the window reaches past the screen's edge.
+    const long wordStart = caret - static_cast<long>(entered);
+    const QPoint wordPoint(static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, wordStart)),
+                           static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, wordStart)));
+    if (QGuiApplication::screenAt(viewport()->mapToGlobal(wordPoint)) == nullptr) {
+        SendScintilla(SCI_AUTOCCANCEL);
+        return false;
+    }
     shownCompletions_ = std::move(completions);
     SendScintilla(SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>('\n'));
     // No entry carries the image mark that follows this character.

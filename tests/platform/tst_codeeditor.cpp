@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "platform/codeeditor.h"
@@ -340,6 +341,31 @@ private slots:
         QCOMPARE(bgr, 0x1e1e1eL);
         QCOMPARE(foregroundOf(editor, 5), editor.colors().keyword.toRgb());
         QVERIFY(editor.colors().keyword != platform::editorColors(paletteOn(Qt::white)).keyword);
+    }
+
+    // Completion where the caret lies past the screen's edge (a window moved partly off the
+    // screen) offers nothing rather than crashing in QScintilla; on the screen it offers.
+    void completesOnlyWhereAScreenIs() {
+        CodeEditor editor;
+        editor.setCompletionSource([](QStringView, QStringView) {
+            platform::CompletionList list;
+            list.shown = {QStringLiteral("orders")};
+            list.inserted = list.shown;
+            return list;
+        });
+        editor.resize(400, 120);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        TextPane pane(&editor);
+        pane.setText(QStringLiteral("select * from o"));
+        for (const bool onScreen : {true, false}) {
+            editor.move(onScreen ? screen.topLeft() : screen.topRight() - QPoint(40, 0));
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&editor));
+            pane.setSelStart(pane.length());
+            QCOMPARE(editor.showCompletions(), onScreen);
+            QCOMPARE(editor.isCompletionShown(), onScreen);
+            editor.SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+        }
     }
 };
 
