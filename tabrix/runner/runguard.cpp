@@ -25,13 +25,9 @@ void setAsksBeforeUnfilteredWrites(bool ask) {
 RunGuard::RunGuard(const window::WindowState& state, window::WindowServices& services)
     : state_(state), services_(services) {}
 
-SqlReading RunGuard::reading() const {
-    return sqlReading(state_.giDbKind, state_.dialect);
-}
-
-bool RunGuard::allows(const QStringList& statements) {
+bool RunGuard::allows(const QStringList& statements, const SqlReading& reading) {
     if (state_.readOnly) {
-        const auto writing = firstWritingStatement(statements, reading());
+        const auto writing = firstWritingStatement(statements, reading);
         if (!writing) {
             return true;
         }
@@ -44,7 +40,7 @@ bool RunGuard::allows(const QStringList& statements) {
     if (!asksBeforeUnfilteredWrites()) {
         return true;
     }
-    const QList<UnfilteredWrite> writes = unfilteredWrites(statements, reading());
+    const QList<UnfilteredWrite> writes = unfilteredWrites(statements, reading);
     if (writes.isEmpty()) {
         return true;
     }

@@ -19,12 +19,11 @@ class RunGuard {
 public:
     RunGuard(const window::WindowState& state, window::WindowServices& services);
 
-    // Whether the statements may run; when not, the user has been told why, or said no.
-    bool allows(const QStringList& statements);
+    // Whether the statements, read as the session reads them, may run; when not, the user has
+    // been told why, or said no.
+    bool allows(const QStringList& statements, const SqlReading& reading);
 
 private:
-    SqlReading reading() const;
-
     const window::WindowState& state_;
     window::WindowServices& services_;
 };

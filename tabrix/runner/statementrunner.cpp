@@ -135,7 +135,7 @@ bool StatementRunner::runPieces(platform::TextPane& pane, const QList<RunPiece>&
             statements << piece.statement.mid(statement.start - piece.start, statement.length);
         }
     }
-    if (!guard_.allows(statements)) {
+    if (!guard_.allows(statements, sqlReading())) {
         return false;
     }
     services_.ShowStatus(QStringLiteral(" "));
